@@ -1,0 +1,4 @@
+// Replaced by the simulator library.
+namespace qxsim {
+int placeholder() { return 0; }
+} // namespace qxsim
