@@ -1,0 +1,9 @@
+#include "CliCommands.h"
+
+#include <cstdio>
+
+int cliReplay(const QStringList&)
+{
+    std::fprintf(stderr, "quillon-cli: this command is not built yet\n");
+    return 1;
+}
