@@ -240,10 +240,11 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         if (out.empty() || out.back().x() != x || out.back().y() != y)
             out.emplace_back(x, y);
     };
-    auto column = [&](unsigned i) { return xs.valueToPixel(at(i).x); };
+    const PlotPixelMapper toX(xs), toY(ys);
+    auto column = [&](unsigned i) { return toX(at(i).x); };
     if (m_ordering != ByX) {
         for (unsigned i = first; i <= last; ++i)
-            push(column(i), ys.valueToPixel(at(i).y));
+            push(column(i), toY(at(i).y));
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the
@@ -272,14 +273,14 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
             }
         }
         const unsigned j = hi; // first index of the next column
-        push(c, ys.valueToPixel(at(i).y));
+        push(c, toY(at(i).y));
         if (j - i > 2) {
             const auto [ylo, yhi] = yRange(i, j);
-            push(c, ys.valueToPixel(ylo));
-            push(c, ys.valueToPixel(yhi));
+            push(c, toY(ylo));
+            push(c, toY(yhi));
         }
         if (j - i > 1)
-            push(c, ys.valueToPixel(at(j - 1).y));
+            push(c, toY(at(j - 1).y));
         i = j;
         if (i <= last && next == c)
             next = column(i);

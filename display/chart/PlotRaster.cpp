@@ -5,15 +5,44 @@
 #include <cstdlib>
 
 PlotRaster::PlotRaster(QImage& image, const QRect& clip)
-    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_clip(clip & image.rect())
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_clip(clip & image.rect()),
+      m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()), m_bottom(m_clip.bottom())
 {
     Q_ASSERT(image.depth() == 32);
+}
+
+void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
+{
+    // The stepping of line() below, without clipping: same pixels, fewer tests.
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const qsizetype sx = dx < 0 ? -1 : 1;
+    const qsizetype sy = (dy < 0 ? -1 : 1) * (m_stride / qsizetype(sizeof(QRgb)));
+    const bool xMajor = adx >= ady;
+    const int aMajor = xMajor ? adx : ady, aMinor = xMajor ? ady : adx;
+    const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(a.y()) * m_stride) + a.x();
+    const int den = 2 * aMajor;
+    int r = aMajor;
+    for (int k = 0; k <= aMajor; ++k) {
+        *p = colour;
+        p += stepMajor;
+        r += 2 * aMinor;
+        if (r >= den) {
+            r -= den;
+            p += stepMinor;
+        }
+    }
 }
 
 void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
 {
     if (m_clip.isEmpty())
         return;
+    if (inside(a) && inside(b)) {
+        lineInside(a, b, colour);
+        return;
+    }
     const int64_t dx = int64_t(b.x()) - a.x();
     const int64_t dy = int64_t(b.y()) - a.y();
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -48,9 +77,12 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
         return;
     }
     const int64_t den = 2 * aMajor;
-    const int64_t num = 2 * k0 * aMinor + aMajor;
-    int64_t q = num / den;
-    int64_t r = num % den;
+    int64_t q = 0, r = aMajor;
+    if (k0 > 0) { // entering the clip part-way: jump to the first step inside
+        const int64_t num = 2 * k0 * aMinor + aMajor;
+        q = num / den;
+        r = num % den;
+    }
     for (int64_t k = k0; k <= k1; ++k) {
         const int64_t major = major0 + sMajor * k;
         const int64_t minor = minor0 + sMinor * q;

@@ -19,13 +19,19 @@ public:
     void dashedHorizontal(int y, int xFrom, int xTo, QRgb colour);
 
 private:
+    void lineInside(QPoint a, QPoint b, QRgb colour);
+    bool inside(QPoint p) const
+    {
+        return p.x() >= m_left && p.x() <= m_right && p.y() >= m_top && p.y() <= m_bottom;
+    }
     void put(int x, int y, QRgb colour)
     {
-        if (x >= m_clip.left() && x <= m_clip.right() && y >= m_clip.top() && y <= m_clip.bottom())
+        if (inside(QPoint(x, y)))
             reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride)[x] = colour;
     }
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     QRect m_clip;
+    int m_left, m_top, m_right, m_bottom; // m_clip's edges, inclusive
 };

@@ -2,7 +2,9 @@
 #include "display/chart/PlotTicks.h"
 #include "display/chart/PlotZoom.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -180,6 +182,42 @@ TEST(PlotZoom, ScrollStepsFollowTheShownTenth)
     EXPECT_EQ(s.position, 1);
     s = plotScrollSteps(0, 1e12, 0, 1e-6); // deep zoom: clamped, not overflowed
     EXPECT_GT(s.total, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The fast mapper must give exactly the pixels of the reference rule, also for values
+// on and next to pixel boundaries where multiplication and division round apart.
+TEST(PlotPixelMapper, SameAsValueToPixelEverywhere)
+{
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int round = 0; round < 2000; ++round) {
+        const double lo = std::ldexp(u(rng), int(rng() % 40) - 20);
+        const double span = std::ldexp(std::fabs(u(rng)) + 1e-3, int(rng() % 40) - 20);
+        const int len = int(rng() % 3000);
+        const bool horizontal = rng() & 1, inverted = rng() & 2;
+        const PlotScale sc{lo,         lo + span, 50, horizontal ? 50 + len : 50 - len,
+                           horizontal, inverted};
+        const PlotPixelMapper map(sc);
+        for (int i = 0; i < 200; ++i) {
+            double v;
+            if (i % 3 == 0) { // on a boundary, or one ulp either side of it
+                v = lo + span * double(rng() % (len + 1)) / std::max(len, 1);
+                v = std::nextafter(v, (i % 2) ? 1e300 : -1e300);
+            } else if (i % 3 == 1) {
+                v = lo + span * double(rng() % (len + 1)) / std::max(len, 1);
+            } else {
+                v = lo + span * 3 * u(rng);
+            }
+            ASSERT_EQ(map(v), sc.valueToPixel(v)) << std::hexfloat << v << " " << lo << " " << span;
+        }
+    }
+    const PlotScale sc{0, 10, 0, 100, true, false};
+    for (double v : {std::nan(""), 1e308, -1e308, HUGE_VAL, -HUGE_VAL})
+        EXPECT_EQ(PlotPixelMapper(sc)(v), sc.valueToPixel(v));
 }
 
 } // namespace
