@@ -177,40 +177,29 @@ FrameDecoder::Result FrameDecoder::decodeData(const uint8_t* p, TouchFrame& fram
     const int s = frame.sampleCount;
     const int stride = 2 * n;
     auto value = [&](int array, int k) { return be16(values + array * stride + 2 * source[k]); };
-    switch (layout) {
-    case 0:
+    // Array order by layout: RawData, [RawData2], BaseLine, [BaseLine2].
+    if (layout == 0)
         frame.showRaw2 = frame.showBase2 = frame.hasRaw2 = frame.hasBase2 = 0;
-        for (int k = 0; k < count; ++k) {
-            const int at = TouchFrame::at(k, s);
-            frame.rawData[at] = value(0, k);
-            frame.baseLine[at] = value(1, k);
-            frame.differ[at] = int16_t(frame.rawData[at] - frame.baseLine[at]);
-        }
-        break;
-    case 1:
+    else if (layout == 1)
         frame.showBase2 = frame.hasBase2 = 0;
+    if (arrays > 0) {
+        const int baseArray = layout == 0 ? 1 : 2;
         for (int k = 0; k < count; ++k) {
             const int at = TouchFrame::at(k, s);
-            frame.rawData[at] = value(0, k);
-            frame.rawData2[at] = value(1, k);
-            frame.baseLine[at] = value(2, k);
-            frame.differ[at] = int16_t(frame.rawData[at] - frame.baseLine[at]);
-            frame.differ2[at] = int16_t(frame.rawData2[at] - frame.baseLine[at]);
+            const uint16_t raw = value(0, k);
+            const uint16_t base = value(baseArray, k);
+            frame.rawData[at] = raw;
+            frame.baseLine[at] = base;
+            frame.differ[at] = int16_t(raw - base);
+            if (layout == 0)
+                continue;
+            const uint16_t raw2 = value(1, k);
+            const uint16_t base2 = layout == 2 ? value(3, k) : base;
+            frame.rawData2[at] = raw2;
+            if (layout == 2)
+                frame.baseLine2[at] = base2;
+            frame.differ2[at] = int16_t(raw2 - base2);
         }
-        break;
-    case 2:
-        for (int k = 0; k < count; ++k) {
-            const int at = TouchFrame::at(k, s);
-            frame.rawData[at] = value(0, k);
-            frame.rawData2[at] = value(1, k);
-            frame.baseLine[at] = value(2, k);
-            frame.baseLine2[at] = value(3, k);
-            frame.differ[at] = int16_t(frame.rawData[at] - frame.baseLine[at]);
-            frame.differ2[at] = int16_t(frame.rawData2[at] - frame.baseLine2[at]);
-        }
-        break;
-    default:
-        break; // a layout we do not know stores no values
     }
 
     if (modern && listener && (groups.captionGroup >= 0 || groups.beepGroup >= 0)) {

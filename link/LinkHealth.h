@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -28,11 +29,5 @@ public:
     LinkHealth snapshot() const;
 
 private:
-    std::atomic<uint64_t> m_framesDecoded{0};
-    std::atomic<uint64_t> m_checksumErrors{0};
-    std::atomic<uint64_t> m_truncatedFrames{0};
-    std::atomic<uint64_t> m_malformedFrames{0};
-    std::atomic<uint64_t> m_acknowledgements{0};
-    std::atomic<uint64_t> m_emptyReads{0};
-    std::atomic<uint64_t> m_reconnections{0};
+    std::array<std::atomic<uint64_t>, 7> m_counters{};
 };
