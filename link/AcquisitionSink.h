@@ -59,7 +59,8 @@ public:
         (void)markThresholds;
     }
 
-    // Whether list position k is shown: the saved state of its display button.
+    // Whether list position k is shown: the saved state of its display button, profile
+    // value "MfcButtonCheck%d" with k + 5 in section "Settings" (default shown).
     virtual bool positionShown(int position)
     {
         (void)position;
