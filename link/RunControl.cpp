@@ -47,6 +47,7 @@ bool RunControl::start(const RunSettings& settings)
 {
     m_flags.captionGroup = -1;
     m_flags.beepGroup = -1;
+    m_flags.keyActive = false;
     if (m_active > 0 || !m_flags.stop)
         return false;
     m_flags.stop = false;
@@ -97,6 +98,9 @@ void RunControl::toggleCaptionGroup(int group)
 void RunControl::toggleBeepGroup(int group)
 {
     m_flags.beepGroup = m_flags.beepGroup == group ? -1 : group;
+    // With the beep off no frame clears the key flag any more: end the tone loop here.
+    if (m_flags.beepGroup < 0)
+        m_flags.keyActive = false;
 }
 
 QString RunControl::firmwareText() const
