@@ -191,7 +191,7 @@ void AcquisitionWorker::loadDisplayMask()
     frame.displayMask = mask;
 }
 
-void AcquisitionWorker::replay(const QList<qint32>& values)
+void AcquisitionWorker::replay(const QList<qint32>& values, int pauseMs)
 {
     RunFlags& flags = m_shared.flags;
     TouchFrame& frame = m_shared.frame;
@@ -231,7 +231,7 @@ void AcquisitionWorker::replay(const QList<qint32>& values)
         }
         frame.sampleCounter = serial;
         sink.batchReady(frame);
-        if (!pause(kReplayPauseMs))
+        if (!pause(pauseMs))
             break;
     }
     flags.stop = true;

@@ -57,15 +57,15 @@ bool RunControl::start(const RunSettings& settings)
     return true;
 }
 
-void RunControl::startReplay(QList<qint32> values, const RunSettings& settings)
+void RunControl::startReplay(QList<qint32> values, int pauseMs)
 {
     m_flags.stop = true;
     m_flags.replaySuspended = false;
     wake();
-    launch(settings, [this, values = std::move(values)](AcquisitionWorker& worker) {
+    launch(RunSettings(), [this, values = std::move(values), pauseMs](AcquisitionWorker& worker) {
         m_flags.stop = false;
         m_flags.displayUpdates = true;
-        worker.replay(values);
+        worker.replay(values, pauseMs);
     });
 }
 
