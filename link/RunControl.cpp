@@ -1,6 +1,7 @@
 #include "link/RunControl.h"
 
 #include "link/AcquisitionWorker.h"
+#include "link/SharedFields.h"
 
 RunControl::RunControl(CQXSupport& device, AcquisitionSink& sink)
     : m_device(device), m_sink(sink), m_frame(std::make_unique<TouchFrame>())
@@ -116,4 +117,19 @@ QString RunControl::adapterText() const
 int RunControl::frameLength() const
 {
     return m_worker ? m_worker->frameLength() : 0;
+}
+
+void RunControl::setDisplayMask(uint64_t mask)
+{
+    storeShared(m_frame->displayMask, mask);
+}
+
+void RunControl::setShowRaw2(bool on)
+{
+    storeShared(m_frame->showRaw2, uint8_t(on));
+}
+
+void RunControl::setShowBase2(bool on)
+{
+    storeShared(m_frame->showBase2, uint8_t(on));
 }

@@ -66,6 +66,11 @@ public:
     bool captionOn() const { return captionGroup() >= 0; }
     bool beepOn() const { return beepGroup() >= 0; }
 
+    // Display choices the user changes while a run goes on.
+    void setDisplayMask(uint64_t mask);
+    void setShowRaw2(bool on);
+    void setShowBase2(bool on);
+
     // Link health of the current (or last) run.
     LinkHealth health() const { return m_health.snapshot(); }
     QString firmwareText() const;
