@@ -1,7 +1,8 @@
 #include "display/CColorSetDlg.h"
 
-#include "display/ColorRef.h"
+#include "data/AppProfile.h"
 #include "display/DisplayDialogRules.h"
+#include "link/DialogButtons.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -10,22 +11,22 @@
 namespace {
 
 const char* const kChartColourKeys[9] = {
-    "BackColor",      "BorderColor",       "TitleColor",        "LeftAxisTextColor",
-    "BottomAxisTextColor", "LeftAxisColor", "BottomAxisColor", "LeftAxisGridColor",
-    "BottomAxisGridColor"};
+    "BackColor",         "BorderColor",         "TitleColor",
+    "LeftAxisTextColor", "BottomAxisTextColor", "LeftAxisColor",
+    "BottomAxisColor",   "LeftAxisGridColor",   "BottomAxisGridColor"};
 
 std::optional<uint32_t> platformPicker(uint32_t current, QWidget* parent)
 {
-    const QColor chosen = QColorDialog::getColor(colorFromRef(current), parent);
+    const QColor chosen = QColorDialog::getColor(AppProfile::toColor(current), parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return refFromColor(chosen);
+    return AppProfile::toColorRef(chosen);
 }
 
 } // namespace
 
 CColorStatic::CColorStatic(QWidget* parent)
-    : QLabel(parent), m_colour(refFromColor(palette().color(QPalette::Button)))
+    : QLabel(parent), m_colour(AppProfile::toColorRef(palette().color(QPalette::Button)))
 {
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
@@ -37,8 +38,8 @@ void CColorStatic::setColour(uint32_t colour)
     m_colour = colour & 0xFFFFFF;
     m_textColour = DisplayDialogRules::cellTextColour(m_colour);
     QPalette p = palette();
-    p.setColor(QPalette::Window, colorFromRef(m_colour));
-    p.setColor(QPalette::WindowText, colorFromRef(m_textColour));
+    p.setColor(QPalette::Window, AppProfile::toColor(m_colour));
+    p.setColor(QPalette::WindowText, AppProfile::toColor(m_textColour));
     setPalette(p);
 }
 
@@ -49,8 +50,7 @@ void CColorStatic::mouseReleaseEvent(QMouseEvent* event)
 }
 
 CColorSetDlg::CColorSetDlg(QWidget* parent)
-    : QDialog(parent), m_picker(platformPicker),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+    : QDialog(parent), m_picker(platformPicker), m_buttons(okCancelButtons(this))
 {
     setWindowTitle(QStringLiteral("颜色设置"));
     for (int i = 0; i < kCellCount; ++i) {
@@ -62,8 +62,6 @@ CColorSetDlg::CColorSetDlg(QWidget* parent)
         m_cells[size_t(i)] = cell;
         m_colours[size_t(i)] = cell->colour();
     }
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     const int rows = (kCellCount + 1) / 2;
     resize(360, rows * kRowHeight + 50);
     layoutCells();

@@ -1,6 +1,6 @@
 #include "display/CDisplaySettingsDlg.h"
 
-#include "display/ColorRef.h"
+#include "data/AppProfile.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -94,7 +94,7 @@ void CDisplaySettingsDlg::refresh()
 void CDisplaySettingsDlg::applyFace(QPushButton* button, uint32_t colour)
 {
     // Channel colours can be dark: the caption turns white where black would not read.
-    const QColor face = colorFromRef(colour);
+    const QColor face = AppProfile::toColor(colour);
     const QString text =
         qGray(face.rgb()) < 110 ? QStringLiteral("white") : QStringLiteral("black");
     const QString style = QStringLiteral("QPushButton { background-color: %1; color: %2;"

@@ -1,9 +1,9 @@
 #include "display/CSetMinMaxDlg.h"
 
 #include "display/DisplayDialogRules.h"
+#include "link/DialogButtons.h"
 #include "platform/Prompt.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -26,9 +26,7 @@ CSetMinMaxDlg::CSetMinMaxDlg(QWidget* parent) : QDialog(parent)
             (bound == 0 ? m_minFields : m_maxFields)[size_t(k)] = field;
         }
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSetMinMaxDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSetMinMaxDlg::reject);
+    auto* buttons = okCancelButtons(this);
     grid->addWidget(buttons, 4, 0, 1, 3);
 }
 

@@ -18,7 +18,8 @@ NumberCheck checkUnsigned(const QString& text, quint32 minimum, quint32 maximum)
         return check;
     }
     if (value < minimum || value > maximum) {
-        check.message = QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(minimum).arg(maximum);
+        check.message =
+            QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(minimum).arg(maximum);
         return check;
     }
     check.ok = true;
@@ -45,7 +46,8 @@ std::optional<QString> axisRangeError(const std::array<int, 3>& minimum,
 {
     for (int k = 0; k < 3; ++k) {
         if (maximum[size_t(k)] < minimum[size_t(k)])
-            return QString::fromLatin1(kKindNames[k]) + QStringLiteral("坐标轴最小值不能大于最大值！");
+            return QString::fromLatin1(kKindNames[k]) +
+                   QStringLiteral("坐标轴最小值不能大于最大值！");
     }
     return std::nullopt;
 }

@@ -1,15 +1,9 @@
 #include "display/DisplaySettingsCore.h"
 
-#include "link/DialogProfile.h"
+#include "data/AppProfile.h"
 #include "link/TouchFrame.h"
 
 #include <algorithm>
-
-namespace {
-
-const QString kSection = QStringLiteral("Settings");
-
-} // namespace
 
 int DisplaySettingsCore::indexOfId(int id)
 {
@@ -24,8 +18,9 @@ QString DisplaySettingsCore::profileKey(int index)
 
 DisplaySettingsCore::DisplaySettingsCore(DisplayPaneHost& host) : m_host(host)
 {
+    const AppProfile profile;
     for (int i = 0; i < kButtonCount; ++i)
-        m_flags[size_t(i)] = DialogProfile::getInt(kSection, profileKey(i), 1) != 0;
+        m_flags[size_t(i)] = profile.mfcButtonCheck(i);
     m_onColours.fill(kOnColour);
     for (int p = 0; p < kPositionCount; ++p)
         m_channelIds[size_t(p)] = p;
@@ -118,7 +113,7 @@ void DisplaySettingsCore::setFlag(int index, bool on, bool store)
 {
     m_flags[size_t(index)] = on;
     if (store)
-        DialogProfile::putInt(kSection, profileKey(index), on ? 1 : 0);
+        AppProfile().setMfcButtonCheck(index, on);
 }
 
 void DisplaySettingsCore::setPosition(int position, bool on)

@@ -1,9 +1,9 @@
 #include "display/NumberFieldDlg.h"
 
 #include "display/DisplayDialogRules.h"
+#include "link/DialogButtons.h"
 #include "platform/Prompt.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -26,9 +26,7 @@ NumberFieldDlg::NumberFieldDlg(const QString& title, const QString& explanation,
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_field));
     m_field->setMaxLength(10);
     layout->addWidget(m_field);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &NumberFieldDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &NumberFieldDlg::reject);
+    auto* buttons = okCancelButtons(this);
     layout->addWidget(buttons);
 }
 

@@ -10,8 +10,8 @@ class NumberFieldDlg : public QDialog
 {
     Q_OBJECT
 public:
-    NumberFieldDlg(const QString& title, const QString& explanation, int fieldId,
-                   quint32 minimum, quint32 maximum, quint32 value, QWidget* parent);
+    NumberFieldDlg(const QString& title, const QString& explanation, int fieldId, quint32 minimum,
+                   quint32 maximum, quint32 value, QWidget* parent);
 
     quint32 value() const { return m_value; }
     QLineEdit* field() const { return m_field; }

@@ -1,6 +1,6 @@
 #include "display/SheetModel.h"
 
-#include "display/ColorRef.h"
+#include "data/AppProfile.h"
 #include "link/TouchFrame.h"
 
 #include <QFont>
@@ -21,12 +21,12 @@ uint64_t lowBits(int count)
 
 QColor SheetModel::timeBackground()
 {
-    return colorFromRef(kTimeBackground);
+    return AppProfile::toColor(kTimeBackground);
 }
 
 QColor SheetModel::kindBackground(int kind)
 {
-    return colorFromRef(kKindBackground[kind]);
+    return AppProfile::toColor(kKindBackground[kind]);
 }
 
 SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -1,3 +1,4 @@
+#include "data/AppProfile.h"
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/DisplaySettingsCore.h"
@@ -7,8 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -44,21 +44,19 @@ struct RecordingHost : DisplayPaneHost
 class DisplayPane : public testing::Test
 {
 protected:
+    void TearDown() override { AppProfile::redirectForTests(QString()); }
     void SetUp() override
     {
-        QSettings("vornatek", "Quillon").clear();
+        AppProfile::redirectForTests(m_profileDir.path());
         frame = std::make_unique<TouchFrame>();
     }
     static int stored(int index)
     {
-        return QSettings("vornatek", "Quillon")
-            .value("Settings/" + DisplaySettingsCore::profileKey(index), -1)
-            .toInt();
+        return AppProfile().getInt("Settings", DisplaySettingsCore::profileKey(index), -1);
     }
     static void store(int index, int value)
     {
-        QSettings("vornatek", "Quillon")
-            .setValue("Settings/" + DisplaySettingsCore::profileKey(index), value);
+        AppProfile().putInt("Settings", DisplaySettingsCore::profileKey(index), value);
     }
     void run(std::initializer_list<int> channels)
     {
@@ -68,6 +66,7 @@ protected:
             frame->channelIds[p++] = uint8_t(c);
     }
 
+    QTemporaryDir m_profileDir;
     RecordingHost host;
     std::unique_ptr<TouchFrame> frame;
 };
