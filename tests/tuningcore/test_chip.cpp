@@ -119,6 +119,12 @@ TEST(DevicePathTest, StaysInsideItsFolder)
     }
 }
 
+TEST(DevicePathTest, RootFolderAsBase)
+{
+    EXPECT_EQ(DevicePath::resolve("/", "tmp\\x.h").path, "/tmp/x.h");
+    EXPECT_FALSE(DevicePath::resolve("/", "..").ok());
+}
+
 TEST(DevicePathTest, LinkLeadingOutsideIsRefused)
 {
     QTemporaryDir dir;
