@@ -160,38 +160,45 @@ std::optional<QString> findHeader(const QString& uvprojPath)
     if (parts.size() < 4)
         return std::nullopt;
     parts.resize(parts.size() - 3);
-    QString folder = parts.join(QLatin1Char('/')) + QLatin1String("/Libraries");
+    const QString folder = parts.join(QLatin1Char('/')) + QLatin1String("/Libraries");
 
-    // Entering a folder replaces the search with its entries. Folders are remembered by
-    // their real path, so a symbolic link back up the tree cannot keep the search going.
+    // Depth first, in name order: a GeneralKey_Touch_Lib folder is searched before the
+    // entries after it, and when it holds no header the search goes on with them (so a
+    // sub-folder sorted before the header cannot hide it). Folders are remembered by their
+    // real path, so a symbolic link back up the tree cannot keep the search going.
     QSet<QString> visited;
-    while (true) {
+    const auto listing = [&visited](const QString& folder) {
         const QString real = QFileInfo(folder).canonicalFilePath();
         if (real.isEmpty() || visited.contains(real))
-            return std::nullopt;
+            return QFileInfoList();
         visited.insert(real);
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                           QDir::System,
-                                       QDir::Name | QDir::IgnoreCase);
-        QString next;
-        for (const QFileInfo& e : entries) {
-            const QString path = e.filePath();
-            if (e.isDir()) {
-                if (path.contains(QLatin1String("GeneralKey_Touch_Lib")) &&
-                    !visited.contains(e.canonicalFilePath())) {
-                    next = path;
-                    break;
-                }
-            } else if (path.contains(QLatin1String("GeneralKey_Touch_Lib_CFG.h")) ||
-                       path.contains(QLatin1String("GENERALKEY_TOUCH_LIB_CFG.H"))) {
-                return path;
-            }
+        return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                              QDir::System,
+                                          QDir::Name | QDir::IgnoreCase);
+    };
+    struct Level
+    {
+        QFileInfoList entries;
+        qsizetype next = 0;
+    };
+    QList<Level> stack{{listing(folder), 0}};
+    while (!stack.isEmpty()) {
+        Level& level = stack.last();
+        if (level.next >= level.entries.size()) {
+            stack.removeLast();
+            continue;
         }
-        if (next.isEmpty())
-            return std::nullopt;
-        folder = next;
+        const QFileInfo e = level.entries[level.next++];
+        const QString path = e.filePath();
+        if (e.isDir()) {
+            if (path.contains(QLatin1String("GeneralKey_Touch_Lib")))
+                stack.append({listing(path), 0});
+        } else if (path.contains(QLatin1String("GeneralKey_Touch_Lib_CFG.h")) ||
+                   path.contains(QLatin1String("GENERALKEY_TOUCH_LIB_CFG.H"))) {
+            return path;
+        }
     }
+    return std::nullopt;
 }
 
 } // namespace ConfigImport

@@ -64,8 +64,9 @@ void importText(const QByteArray& content, const ChannelFlags& tkEn, ImportedCon
 bool importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfig& into);
 
 // The configuration header below a Keil project: the folder three levels above the
-// project file, then Libraries/, then the GeneralKey_Touch_Lib folders in it. A path that
-// is not a Keil project shows "请选择keil工程文件(.uvproj)". Nothing found: nothing returned.
+// project file, then Libraries/, searched depth first through its GeneralKey_Touch_Lib
+// folders. A path that is not a Keil project shows "请选择keil工程文件(.uvproj)". Nothing
+// found: nothing returned, quietly.
 std::optional<QString> findHeader(const QString& uvprojPath);
 
 } // namespace ConfigImport
