@@ -25,7 +25,8 @@ void writeBackLines(QList<QByteArray>& lines, const ChannelFlags& tkEn,
             continue;
         if (const int key = ConfigImport::keyIndex(line); key >= 0) {
             const qsizetype at = line.indexOf(ConfigImport::kKeys[key]);
-            replaceNumber(line, ConfigImport::numberAfter(line, at + ConfigImport::kKeys[key].size()),
+            replaceNumber(line,
+                          ConfigImport::numberAfter(line, at + ConfigImport::kKeys[key].size()),
                           config.params[key]);
         }
         if (const auto t = ConfigImport::thresholdLine(line, tkEn)) {

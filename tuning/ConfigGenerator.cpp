@@ -106,15 +106,18 @@ TargetsOrError targets(const QString& projectPath, const ChipDescription& chip,
     t.demoCopy = copy.path;
 
     const std::pair<QString*, ChipDescription::FileKey> files[] = {
-        {&t.auxiliary, ChipDescription::Auxiliary}, {&t.uartDebug, ChipDescription::UartDebugCfg},
-        {&t.sys, ChipDescription::Sys},             {&t.config, ChipDescription::CfgHeader},
+        {&t.auxiliary, ChipDescription::Auxiliary},
+        {&t.uartDebug, ChipDescription::UartDebugCfg},
+        {&t.sys, ChipDescription::Sys},
+        {&t.config, ChipDescription::CfgHeader},
         {&t.uvproj, ChipDescription::Uvproj},
     };
     for (const auto& [target, key] : files) {
         // A key the device file leaves out names the project folder itself, which cannot
         // be opened as a header: its requests report that and the others still run.
         if (chip.filePath(key).trimmed().isEmpty()) {
-            *target = key == ChipDescription::Uvproj ? QString() : t.projectFolder + QLatin1Char('/');
+            *target =
+                key == ChipDescription::Uvproj ? QString() : t.projectFolder + QLatin1Char('/');
             continue;
         }
         const DevicePath::Result r = DevicePath::resolve(t.projectFolder, chip.filePath(key));
@@ -162,10 +165,14 @@ QList<RewriteRequest> requests(const ProjectRecord& r, const ChipDescription& ch
                                        ProjectRules::filterDepthValue(r.filterDepth()))})
         << request(t.auxiliary,
                    {entry("#define QXTouchLib_MULTIBUTTON", 1, std::min(r.keyMode(), 2))})
-        << request(t.auxiliary, {entry("#define QXTouchLib_COMBINATIONKEYA", 1, pairText(r, chip, 0))})
-        << request(t.auxiliary, {entry("#define QXTouchLib_COMBINATIONKEYB", 1, pairText(r, chip, 1))})
-        << request(t.auxiliary, {entry("#define QXTouchLib_COMBINATIONKEYC ", 1, pairText(r, chip, 2))})
-        << request(t.auxiliary, {entry("#define QXTouchLib_COMBINATIONKEYD", 1, pairText(r, chip, 3))})
+        << request(t.auxiliary,
+                   {entry("#define QXTouchLib_COMBINATIONKEYA", 1, pairText(r, chip, 0))})
+        << request(t.auxiliary,
+                   {entry("#define QXTouchLib_COMBINATIONKEYB", 1, pairText(r, chip, 1))})
+        << request(t.auxiliary,
+                   {entry("#define QXTouchLib_COMBINATIONKEYC ", 1, pairText(r, chip, 2))})
+        << request(t.auxiliary,
+                   {entry("#define QXTouchLib_COMBINATIONKEYD", 1, pairText(r, chip, 3))})
         << request(t.uartDebug, {entry(kBaudKey, 1, r.debugBaud())});
     if (const int index = foscIndex(r.fosc()); index >= 0) {
         out << request(t.sys, {entry("#define SYSCLK_HSRC_DIV", 1, index)})
@@ -174,24 +181,29 @@ QList<RewriteRequest> requests(const ProjectRecord& r, const ChipDescription& ch
     out << request(t.config, {entry("#define QXTouchLib_DSCR", 17, r.dscr())})
         << request(t.config, {entry("#define QXTouchLib_VD", 18, r.vd())})
         << request(t.config, {entry("#define QXTouchLib_RBS", 17, r.rbs())})
-        << request(t.config, {entry("#define QXTouchLib_CONFIRM_SHORTTOUCH_TIME", 7, counts.shortKey)})
-        << request(t.config, {entry("#define QXTouchLib_CONFIRM_LONGTOUCH_TIME", 8, counts.longKey)})
+        << request(t.config,
+                   {entry("#define QXTouchLib_CONFIRM_SHORTTOUCH_TIME", 7, counts.shortKey)})
+        << request(t.config,
+                   {entry("#define QXTouchLib_CONFIRM_LONGTOUCH_TIME", 8, counts.longKey)})
         << request(t.config, {entry("#define QXTouchLib_OVERZERO_TIME", 12, counts.overZero)})
         << request(t.config, {entry("#define QXTouchLib_OVERLOW_TIME", 13, counts.overLow)})
-        << request(t.config, {entry("#define QXTouchLib_CONFIRM_TOUCH_RATIO", 9, r.touchRatio()),
-                              entry("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO", 8, r.noTouchRatio()),
-                              entry("#define QXTouchLib_CONFIRM_TOUCH_TIME", 10, r.touchDebounce()),
-                              entry("#define QXTouchLib_CONFIRM_NOTOUCH_TIME", 9, r.releaseDebounce()),
-                              entry("#define QXTouchLib_LIMIT_FACTOR", 13, r.limitFactor())})
-        << request(t.config, {entry("#define QXTouchLib_OPENED_TK_AMOUNT", 11, r.channelAmount())})
         << request(t.config,
-                   {entry("#define QXTouchLib_TK_CH_MASK", 3,
-                          channelArrayText(chip, [&](int n) { return r.channelEnabled(n) ? 1 : 0; }))})
+                   {entry("#define QXTouchLib_CONFIRM_TOUCH_RATIO", 9, r.touchRatio()),
+                    entry("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO", 8, r.noTouchRatio()),
+                    entry("#define QXTouchLib_CONFIRM_TOUCH_TIME", 10, r.touchDebounce()),
+                    entry("#define QXTouchLib_CONFIRM_NOTOUCH_TIME", 9, r.releaseDebounce()),
+                    entry("#define QXTouchLib_LIMIT_FACTOR", 13, r.limitFactor())})
+        << request(t.config, {entry("#define QXTouchLib_OPENED_TK_AMOUNT", 11, r.channelAmount())})
+        << request(
+               t.config,
+               {entry("#define QXTouchLib_TK_CH_MASK", 3,
+                      channelArrayText(chip, [&](int n) { return r.channelEnabled(n) ? 1 : 0; }))})
         << request(t.config,
                    {entry("#define QXTouchLib_TK_LONGKEY", 3,
                           channelArrayText(chip, [&](int n) { return r.longKey(n) ? 1 : 0; }))})
-        << request(t.config, {entry("#define QXTouchLib_FINGER_THRESHOLD", 0,
-                                    channelArrayText(chip, [&](int n) { return r.fingerValue(n); }))});
+        << request(t.config,
+                   {entry("#define QXTouchLib_FINGER_THRESHOLD", 0,
+                          channelArrayText(chip, [&](int n) { return r.fingerValue(n); }))});
     return out;
 }
 

@@ -22,13 +22,13 @@ namespace ConfigGenerator {
 
 struct Job
 {
-    QString projectPath;           // the .qxtk file; empty when no project is open
+    QString projectPath; // the .qxtk file; empty when no project is open
     const ProjectRecord* record = nullptr;
     const ChipDescription* chip = nullptr;
-    QString moduleDir;             // the program's folder, ending in '/'
-    int shownChannels = 0;         // channels the threshold editor shows
-    bool openKeilProject = true;   // the command line leaves it closed
-    Shell::Progress progress;      // progress of the demo copy (may be empty)
+    QString moduleDir;           // the program's folder, ending in '/'
+    int shownChannels = 0;       // channels the threshold editor shows
+    bool openKeilProject = true; // the command line leaves it closed
+    Shell::Progress progress;    // progress of the demo copy (may be empty)
 };
 
 // Where everything goes, all absolute and checked to stay below their folders.

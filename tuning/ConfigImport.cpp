@@ -98,8 +98,8 @@ std::optional<ThresholdLine> thresholdLine(const QByteArray& line, const Channel
             continue;
         const QByteArray number = QByteArray::number(k);
         for (const bool second : {false, true}) {
-            const QByteArray name = "QXTouchLib_SET" + number +
-                                    (second ? "_F_THRESHOLD" : "_N_THRESHOLD");
+            const QByteArray name =
+                "QXTouchLib_SET" + number + (second ? "_F_THRESHOLD" : "_N_THRESHOLD");
             const qsizetype at = line.indexOf(name);
             if (at >= 0)
                 return ThresholdLine{channel, second, numberAfter(line, at + name.size())};

@@ -28,8 +28,7 @@ QByteArray joinLines(const QList<QByteArray>& lines)
 }
 
 // Read, transform, write: the shape shared by both rewrite variants.
-template<typename Transform>
-bool rewrite(const QString& path, Transform transform)
+template <typename Transform> bool rewrite(const QString& path, Transform transform)
 {
     std::optional<QList<QByteArray>> lines = readLines(path);
     if (!lines)
@@ -123,9 +122,11 @@ bool writeLines(const QString& path, const QList<QByteArray>& lines)
             old.readAll() == content)
             return true;
     }
+    // Unbuffered, so a short write (disk full, size limit) shows in write()'s result here
+    // instead of being lost in a buffer flush that still lets commit() succeed.
     QSaveFile out(path);
-    const bool ok = out.open(QIODevice::WriteOnly) && out.write(content) == content.size() &&
-                    out.commit();
+    const bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                    out.write(content) == content.size() && out.commit();
     if (!ok) {
         out.cancelWriting();
         Prompt::message(QStringLiteral("%1创建失败！").arg(path));

@@ -17,12 +17,6 @@ ChannelFlags flags(std::initializer_list<int> channels)
     return f;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -99,15 +93,21 @@ TEST(ConfigImport, NumberParsing)
         std::optional<int64_t> value;
     };
     const Case cases[] = {
-        {"  20 // x", 20},     {"\t(60)", 60},        {"-5", -5},
-        {"abc", std::nullopt}, {"", std::nullopt},    {"-", std::nullopt},
-        {"99999999999999999999", 2147483647}, {"-99999999999", -2147483647 - 1LL},
+        {"  20 // x", 20},
+        {"\t(60)", 60},
+        {"-5", -5},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"99999999999999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1LL},
     };
     for (const Case& c : cases) {
         const auto n = ConfigImport::numberAfter(c.text, 0);
         EXPECT_EQ(n.has_value(), c.value.has_value()) << c.text.toStdString();
-        if (n && c.value)
+        if (n && c.value) {
             EXPECT_EQ(n->value, *c.value) << c.text.toStdString();
+        }
     }
 }
 
@@ -128,13 +128,13 @@ TEST(ConfigExport, WriteBackReplacesOnlyTheNumbers)
     c.second[4] = 40;
     c.hysteresis = 9;
     ConfigExport::writeBackLines(lines, flags({1, 4}), c);
-    EXPECT_EQ(lines, QList<QByteArray>({"#define QXTouchLib_DSCR 31 // 20 clocks",
-                                        "#define QXTouchLib_SET1_N_THRESHOLD 444 /* SET1 */",
-                                        "#define QXTouchLib_SET1_F_THRESHOLD 40",
-                                        "#define QXTouchLib_SET0_N_THRESHOLD 111",
-                                        "#define QXTouchLib_Hysteresis\t9",
-                                        "#define QXTouchLib_VD   (3)",
-                                        "QXTouchLib_Hysteresis 15"}));
+    EXPECT_EQ(lines,
+              QList<QByteArray>({"#define QXTouchLib_DSCR 31 // 20 clocks",
+                                 "#define QXTouchLib_SET1_N_THRESHOLD 444 /* SET1 */",
+                                 "#define QXTouchLib_SET1_F_THRESHOLD 40",
+                                 "#define QXTouchLib_SET0_N_THRESHOLD 111",
+                                 "#define QXTouchLib_Hysteresis\t9", "#define QXTouchLib_VD   (3)",
+                                 "QXTouchLib_Hysteresis 15"}));
 }
 
 TEST(ConfigExport, ImportAfterWriteBackGivesTheWrittenValues)
@@ -174,7 +174,8 @@ protected:
 
 TEST_F(FindHeader, FindsTheHeaderInTheLibraryFolder)
 {
-    writeAll(root() + "/Libraries/Aaa/GeneralKey_Touch_Lib_CFG.h", "decoy: not in a library folder");
+    writeAll(root() + "/Libraries/Aaa/GeneralKey_Touch_Lib_CFG.h",
+             "decoy: not in a library folder");
     writeAll(root() + "/Libraries/GeneralKey_Touch_Lib/Api/x.h", "");
     writeAll(root() + "/Libraries/GeneralKey_Touch_Lib/GeneralKey_Touch_Lib_CFG.h", "");
     EXPECT_EQ(ConfigImport::findHeader(uvproj()),

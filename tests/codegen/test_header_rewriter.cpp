@@ -24,11 +24,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QString tabs(int n)
-{
-    return QString(n, QLatin1Char('\t'));
-}
-
 struct LineCase
 {
     const char* name;
@@ -62,22 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"//#define QXTouchLib_DSCR 10"},
                  {{"#define QXTouchLib_DSCR", 17, "20"}},
                  {kDscr17}},
-        LineCase{"KeyIsAPrefixOfALongerMacro",
-                 {"#define QXTouchLib_VD_EXTRA 1", "#define QXTouchLib_RBS 4"},
-                 {{"#define QXTouchLib_VD", 18, "2"}},
-                 {"#define QXTouchLib_VD" + QByteArray(18, '\t') + "2",
-                  "#define QXTouchLib_RBS 4"}},
+        LineCase{
+            "KeyIsAPrefixOfALongerMacro",
+            {"#define QXTouchLib_VD_EXTRA 1", "#define QXTouchLib_RBS 4"},
+            {{"#define QXTouchLib_VD", 18, "2"}},
+            {"#define QXTouchLib_VD" + QByteArray(18, '\t') + "2", "#define QXTouchLib_RBS 4"}},
         LineCase{"LineWithoutDefineKeepsItsKey",
                  {"x = QXTouchLib_DSCR;", "#define QXTouchLib_DSCR 1"},
                  {{"QXTouchLib_DSCR", 1, "7"}},
                  {"x = QXTouchLib_DSCR;", "QXTouchLib_DSCR\t7"}},
-        LineCase{"PortLevelLinesNeverTouched",
-                 {"#define TouchUartDebugLib_TXD_PORT_Levelx 1",
-                  "#define TouchUartDebugLib_RXD_PORT_Levelx 0", "#define TouchUartDebugLib_TXD 5"},
-                 {{"#define TouchUartDebugLib_TXD", 1, "9"},
-                  {"#define TouchUartDebugLib_RXD", 1, "9"}},
-                 {"#define TouchUartDebugLib_TXD_PORT_Levelx 1",
-                  "#define TouchUartDebugLib_RXD_PORT_Levelx 0", "#define TouchUartDebugLib_TXD\t9"}},
+        LineCase{
+            "PortLevelLinesNeverTouched",
+            {"#define TouchUartDebugLib_TXD_PORT_Levelx 1",
+             "#define TouchUartDebugLib_RXD_PORT_Levelx 0", "#define TouchUartDebugLib_TXD 5"},
+            {{"#define TouchUartDebugLib_TXD", 1, "9"}, {"#define TouchUartDebugLib_RXD", 1, "9"}},
+            {"#define TouchUartDebugLib_TXD_PORT_Levelx 1",
+             "#define TouchUartDebugLib_RXD_PORT_Levelx 0", "#define TouchUartDebugLib_TXD\t9"}},
         LineCase{"LaterEntriesSeeTheReplacedLine",
                  {"#define A_MACRO 1"},
                  {{"#define A_MACRO", 1, "B_MACRO"}, {"B_MACRO", 2, "3"}},
@@ -86,10 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"#define QXTouchLib_FINGER_THRESHOLD {1}"},
                  {{"#define QXTouchLib_FINGER_THRESHOLD", 0, "\t{5,\r\n6}"}},
                  {"#define QXTouchLib_FINGER_THRESHOLD\t{5,  6}"}},
-        LineCase{"EmptyKeyMatchesNothing",
-                 {"#define X 1"},
-                 {{"", 1, "2"}},
-                 {"#define X 1"}}),
+        LineCase{"EmptyKeyMatchesNothing", {"#define X 1"}, {{"", 1, "2"}}, {"#define X 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArrayValueText, SeparatorFollowsEachValue)
@@ -146,8 +138,9 @@ TEST_F(RewriteFile, LineEndsBecomeCrLfAndOtherBytesStay)
 TEST_F(RewriteFile, RewritesEveryMatchingLineOnce)
 {
     writeAll(path("cfg.h"), "/* cfg */\n#define QXTouchLib_DSCR 10\n#define QXTouchLib_RBS 4\n");
-    RewriteRequest request{path("cfg.h"),
-                           {{"#define QXTouchLib_DSCR", 17, "20"}, {"#define QXTouchLib_RBS", 17, "5"}}};
+    RewriteRequest request{
+        path("cfg.h"),
+        {{"#define QXTouchLib_DSCR", 17, "20"}, {"#define QXTouchLib_RBS", 17, "5"}}};
     ASSERT_TRUE(HeaderRewriter::rewriteFile(request));
     const QByteArray once = readAll(path("cfg.h"));
     EXPECT_EQ(once, "/* cfg */\r\n" + kDscr17 + "\r\n#define QXTouchLib_RBS" +
@@ -168,7 +161,7 @@ TEST_F(RewriteFile, ReplaceLineSwapsTheWholeLine)
 
 TEST_F(RewriteFile, UnchangedFileKeepsItsTimeStamp)
 {
-    writeAll(path("same.h"), "#define X 1\r\n");
+    writeAll(path("same.h"), "#define X\t1\r\n");
     QFile f(path("same.h"));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const QDateTime old = QDateTime::currentDateTime().addDays(-3);
