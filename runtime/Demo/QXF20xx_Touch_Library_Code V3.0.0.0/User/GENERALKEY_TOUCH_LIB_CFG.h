@@ -49,10 +49,10 @@
  * ------------------------------------------------------------------------- */
 #define QXTouchLib_OPENED_TK_AMOUNT         4
 /* 1: channel scanned */
-#define QXTouchLib_TK_CH_MASK               {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+#define QXTouchLib_TK_CH_MASK               {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}
 /* 1: long-press key, 0: short-press key */
-#define QXTouchLib_TK_LONGKEY               {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+#define QXTouchLib_TK_LONGKEY               {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 /* Finger touch value (threshold) per channel, 25 ~ 65535 */
-#define QXTouchLib_FINGER_THRESHOLD         {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}
+#define QXTouchLib_FINGER_THRESHOLD         {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200}
 
 #endif /* __GENERALKEY_TOUCH_LIB_CFG_H__ */

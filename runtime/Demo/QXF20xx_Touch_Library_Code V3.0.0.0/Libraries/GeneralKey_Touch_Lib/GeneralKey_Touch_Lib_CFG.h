@@ -39,6 +39,30 @@
 /* TK3 */
 #define QXTouchLib_SET3_N_THRESHOLD     200
 #define QXTouchLib_SET3_F_THRESHOLD     100
+/* TK4 */
+#define QXTouchLib_SET4_N_THRESHOLD     200
+#define QXTouchLib_SET4_F_THRESHOLD     100
+/* TK5 */
+#define QXTouchLib_SET5_N_THRESHOLD     200
+#define QXTouchLib_SET5_F_THRESHOLD     100
+/* TK6 */
+#define QXTouchLib_SET6_N_THRESHOLD     200
+#define QXTouchLib_SET6_F_THRESHOLD     100
+/* TK7 */
+#define QXTouchLib_SET7_N_THRESHOLD     200
+#define QXTouchLib_SET7_F_THRESHOLD     100
+/* TK8 */
+#define QXTouchLib_SET8_N_THRESHOLD     200
+#define QXTouchLib_SET8_F_THRESHOLD     100
+/* TK9 */
+#define QXTouchLib_SET9_N_THRESHOLD     200
+#define QXTouchLib_SET9_F_THRESHOLD     100
+/* TK10 */
+#define QXTouchLib_SET10_N_THRESHOLD     200
+#define QXTouchLib_SET10_F_THRESHOLD     100
+/* TK11 */
+#define QXTouchLib_SET11_N_THRESHOLD     200
+#define QXTouchLib_SET11_F_THRESHOLD     100
 
 /* Release hysteresis */
 #define QXTouchLib_Hysteresis               15
