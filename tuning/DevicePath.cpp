@@ -16,7 +16,8 @@ namespace {
 
 bool isBelow(const QString& folder, const QString& path)
 {
-    return path.startsWith(folder + QLatin1Char('/'));
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
 // The deepest existing ancestor of path, resolved through symbolic links, with the
