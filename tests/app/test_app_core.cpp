@@ -1,4 +1,5 @@
 #include "app/CommandIds.h"
+#include "app/CommandStates.h"
 #include "app/DisplayScale.h"
 #include "app/ResourceSet.h"
 #include "app/ToolbarLayout.h"
@@ -72,4 +73,64 @@ TEST(DisplayScale, FollowsDpi)
     } cases[] = {{96, 1.0}, {72, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(displayScale(c.dpi, c.dpi), c.scale) << c.dpi;
+}
+
+TEST(CommandStates, RunCommandsOnlyOnTheDebugPage)
+{
+    CommandInputs in;
+    EXPECT_FALSE(commandStates(in)[cmd::Start].enabled);
+    EXPECT_FALSE(commandStates(in)[cmd::Stop].enabled);
+    in.debugPageShown = true;
+    EXPECT_TRUE(commandStates(in)[cmd::Start].enabled);
+    EXPECT_TRUE(commandStates(in)[cmd::PauseContinue].enabled);
+}
+
+TEST(CommandStates, AlertItemsFollowGroupsAndDualFrequency)
+{
+    CommandInputs in;
+    in.captionGroup = 1;
+    auto s = commandStates(in);
+    EXPECT_TRUE(s[cmd::CaptionGroup1].checked);
+    EXPECT_FALSE(s[cmd::CaptionGroup1].enabled); // no dual BaseLine shown
+    EXPECT_FALSE(s[cmd::CaptionGroup2].checked);
+    EXPECT_TRUE(s[cmd::CaptionGroup2].enabled);
+    in.showBase2 = true;
+    s = commandStates(in);
+    EXPECT_TRUE(s[cmd::CaptionGroup1].enabled);
+    EXPECT_TRUE(s[cmd::BeepGroup0].enabled);
+}
+
+TEST(CommandStates, DisplayItemsAndModes)
+{
+    const struct
+    {
+        bool showRaw2, hasRaw2;
+        bool rawChecked, secondChecked, secondEnabled;
+    } rawCases[] = {{false, false, true, false, false},
+                    {true, true, false, true, true},
+                    {false, true, true, false, true}};
+    for (const auto& c : rawCases) {
+        CommandInputs in;
+        in.showRaw2 = c.showRaw2;
+        in.hasRaw2 = c.hasRaw2;
+        const auto s = commandStates(in);
+        EXPECT_EQ(s[cmd::RawDataRaw].checked, c.rawChecked);
+        EXPECT_EQ(s[cmd::RawDataSecond].checked, c.secondChecked);
+        EXPECT_EQ(s[cmd::RawDataSecond].enabled, c.secondEnabled);
+    }
+
+    const struct
+    {
+        int mode;
+        bool importOn, exportOn, staticChecked;
+    } modeCases[] = {{0, false, false, true}, {1, true, true, false}, {2, false, true, false}};
+    for (const auto& c : modeCases) {
+        CommandInputs in;
+        in.debugMode = c.mode;
+        const auto s = commandStates(in);
+        EXPECT_EQ(s[cmd::ImportConfig].enabled, c.importOn) << c.mode;
+        EXPECT_EQ(s[cmd::ExportConfig].enabled, c.exportOn) << c.mode;
+        EXPECT_EQ(s[cmd::ModeStatic].checked, c.staticChecked) << c.mode;
+        EXPECT_FALSE(s[cmd::ModeStatic].enabled);
+    }
 }
