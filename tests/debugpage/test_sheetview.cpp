@@ -183,6 +183,21 @@ TEST(SheetModel, ChannelListGrowingWithoutResetStaysInItsColumns)
     EXPECT_FALSE(wide.cellText(0, 4).isEmpty());
 }
 
+TEST(SheetModel, SerialNumbersWithGapsRepeatsAndWrap)
+{
+    // Serials normally count up by one; any other sequence must still show row by row.
+    const int32_t serials[] = {0, 1, 2, 7, 8, 8, -3, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    SheetModel model;
+    auto batch = makeBatch({0}, 10);
+    std::copy(std::begin(serials), std::end(serials), batch->sampleSerial);
+    model.addBatch(*batch, SheetModel::AllKinds);
+    model.addBatch(*makeBatch({0}, 2, 3), SheetModel::AllKinds);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(model.cellText(row, 0), QString::number(serials[row])) << row;
+    EXPECT_EQ(model.cellText(10, 0), "3");
+    EXPECT_EQ(model.cellText(11, 0), "4");
+}
+
 TEST(SheetModel, RowsAcrossStorageBlocks)
 {
     SheetModel model;
