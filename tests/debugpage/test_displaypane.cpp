@@ -37,8 +37,9 @@ struct RecordingHost : DisplayPaneHost
     {
         static const uint32_t kColours[] = {0x8080FF, 0xFFFFFF, 0x0000FF, 0x800040, 0x80FFFF,
                                             0x400040, 0x404080, 0xFF0080, 0x80FF80, 0xC0C0C0};
-        return kColours[channel % 10] + uint32_t(channel / 10);
+        return kColours[channel % 10] + uint32_t(channel / 10) + colourShift;
     }
+    uint32_t colourShift = 0;
 };
 
 class DisplayPane : public testing::Test
@@ -114,6 +115,11 @@ TEST_F(DisplayPane, ChannelsShowTheirButtonsCaptionsAndColours)
     EXPECT_TRUE(core.visible(DisplaySettingsCore::kSelectAllIndex));
     EXPECT_TRUE(core.selectAll());
     EXPECT_EQ(core.face(6), host.channelColour(7)); // colours follow the channel number
+
+    host.colourShift = 5; // the colour dialog changed the table
+    core.reloadColours();
+    EXPECT_EQ(core.face(6), host.channelColour(7));
+    EXPECT_EQ(host.channelColour(7), RecordingHost().channelColour(7) + 5);
 }
 
 TEST_F(DisplayPane, OnePositionOffTurnsSelectAllOffAndBackOn)

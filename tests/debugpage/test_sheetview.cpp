@@ -3,6 +3,7 @@
 #include "display/SheetModel.h"
 #include "link/TouchFrame.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFont>
 #include <QMenu>
@@ -240,6 +241,20 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     EXPECT_FALSE(view.columnsBuilt());
     view.addBatch(nullptr);
     EXPECT_EQ(view.rowCount(), 0);
+}
+
+TEST(SheetView, ContextMenuOffersClearScreen)
+{
+    CSheetView view;
+    view.addBatch(makeBatch({0}, 3).get());
+    const auto actions = view.findChildren<QAction*>();
+    auto clear = std::find_if(actions.begin(), actions.end(),
+                              [](QAction* a) { return a->text() == "清屏"; });
+    ASSERT_NE(clear, actions.end());
+    EXPECT_EQ((*clear)->data().toInt(), CSheetView::kClearScreenCommand);
+    (*clear)->trigger();
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_TRUE(view.columnsBuilt());
 }
 
 TEST(SheetView, KindBitsSetAndClearedByThePane)
