@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -34,6 +35,13 @@ void number(TouchFrame& frame, int b)
 {
     for (int s = 0; s < TouchFrame::kMaxSamples; ++s)
         frame.sampleSerial[s] = b * TouchFrame::kMaxSamples + s;
+}
+
+double threadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 long residentKiB()
@@ -107,6 +115,12 @@ void BM_MillionRowsMemory(benchmark::State& state)
         state.counters["storeMB"] = double(view.model()->storageBytes()) / (1024 * 1024);
         state.counters["processMB"] = double(residentKiB()) / 1024;
         state.counters["growthMB"] = double(residentKiB() - before) / 1024;
+
+        // A batch appended to a sheet that already holds a million rows.
+        const double start = threadCpuMicroseconds();
+        for (int b = 0; b < 50; ++b)
+            view.addBatch(frame.get());
+        state.counters["appendAt1M_cpu_us"] = (threadCpuMicroseconds() - start) / 50;
     }
 }
 BENCHMARK(BM_MillionRowsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
