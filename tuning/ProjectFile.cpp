@@ -52,6 +52,25 @@ QString realTarget(const QString& path)
     return path;
 }
 
+// At most one record's worth of the file; false on a read error.
+bool readRecordBytes(int fd, QByteArray& bytes)
+{
+    bytes.resize(ProjectRecord::FileSize);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return true;
+}
+
 } // namespace
 
 ProjectFile::~ProjectFile()
@@ -179,27 +198,32 @@ QString ProjectFile::read(const QString& path, ProjectRecord& record)
         m_path = path;
     }
 
-    QByteArray bytes(ProjectRecord::FileSize, '\0');
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (fd != m_fd)
-                ::close(fd);
-            return openFailed(path);
-        }
-        if (n == 0)
-            break;
-        got += n;
+    QByteArray bytes;
+    if (!readRecordBytes(fd, bytes)) {
+        if (fd != m_fd)
+            ::close(fd);
+        return openFailed(path);
     }
-    bytes.truncate(got);
 
     if (fd != m_fd)
         release();
     m_fd = fd;
     m_path = path;
+    record.fromBytes(bytes);
+    return QString();
+}
+
+QString ProjectFile::readUnheld(const QString& path, ProjectRecord& record)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return openFailed(path);
+    struct stat st;
+    QByteArray bytes;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readRecordBytes(fd, bytes);
+    ::close(fd);
+    if (!ok)
+        return openFailed(path);
     record.fromBytes(bytes);
     return QString();
 }

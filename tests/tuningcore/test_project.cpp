@@ -315,9 +315,12 @@ TEST_F(ProjectTest, OpenFailureKeepsThePreviousProject)
     EXPECT_EQ(services.prompt.texts(), QStringList{"文件打开失败 : " + file("missing.qxtk")});
     EXPECT_TRUE(logText().contains("[ERROR] "));
 
-    // A second program cannot open the project this one holds.
+    // A second program cannot open the project this one holds, but a tool may read it.
     Project second(moduleDir, nullptr);
     EXPECT_FALSE(second.openPath(file("a.qxtk")));
+    ASSERT_TRUE(second.openPath(file("a.qxtk"), false));
+    EXPECT_FALSE(second.holdsFile());
+    EXPECT_EQ(second.catalogue().currentModel(), "QXF1216");
 }
 
 TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)
