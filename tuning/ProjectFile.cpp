@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,12 +120,7 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
     const QByteArray targetName = encoded(target);
 
     // Someone else holding the file keeps us out; our own handle does not.
-    mode_t mode = 0666;
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
+    std::optional<mode_t> oldMode;
     int guard = ::open(targetName.constData(), O_RDONLY | O_CLOEXEC);
     if (guard >= 0) {
         struct stat st;
@@ -132,7 +129,7 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
                 ::close(guard);
                 return openFailed(path);
             }
-            mode = st.st_mode & 07777;
+            oldMode = st.st_mode & 07777;
         }
         // Saving a copy over the very file we hold still has to keep it held.
         if (holdsSameFile(guard))
@@ -143,15 +140,19 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
         }
     }
 
-    QByteArray tmpName = encoded(target + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    // A new file gets the usual permissions (0666 less the umask), a replaced one keeps its own.
+    static std::atomic<unsigned> serial{0};
+    const QByteArray tmpName =
+        encoded(target + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(serial++));
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (guard >= 0)
             ::close(guard);
         return openFailed(path);
     }
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, record.toBytes()) && ::fsync(fd) == 0 &&
-                    lockExclusive(fd) && ::rename(tmpName.constData(), targetName.constData()) == 0;
+    const bool ok = (!oldMode || ::fchmod(fd, *oldMode) == 0) && writeAll(fd, record.toBytes()) &&
+                    ::fsync(fd) == 0 && lockExclusive(fd) &&
+                    ::rename(tmpName.constData(), targetName.constData()) == 0;
     if (guard >= 0)
         ::close(guard);
     if (!ok) {
