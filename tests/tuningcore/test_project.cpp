@@ -150,7 +150,7 @@ TEST(ProjectFileTest, SaveKeepsPermissionsAndFollowsLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link still points at the project";
     EXPECT_EQ(readAll(real), numbered(4).toBytes());
     EXPECT_EQ(QFile::permissions(real) & 0x0FFF,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+              QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
 }
 
 TEST(ProjectFileTest, CopyOverTheHeldFileKeepsItHeld)
