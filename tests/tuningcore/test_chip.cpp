@@ -261,6 +261,7 @@ TEST(DeviceFileTest, TkSumKeptWithinTheChannelArrays)
 TEST(DeviceFileTest, ShippedFilesAreComplete)
 {
     const QString folder = QStringLiteral(QUILLON_SOURCE_DIR) + "/runtime/Device";
+    const QString demoFolder = QStringLiteral(QUILLON_SOURCE_DIR) + "/runtime/Demo";
     ChipCatalogue cat;
     cat.scan(folder);
     EXPECT_EQ(cat.modelNames(), (QStringList{"QXF1216", "QXF2016", "QXF3032"}));
@@ -304,6 +305,10 @@ TEST(DeviceFileTest, ShippedFilesAreComplete)
                 EXPECT_TRUE(r.ok()) << ChipDescription::FileKeyNames[k];
                 if (k != ChipDescription::ProjName) {
                     EXPECT_TRUE(r.path.startsWith(base + "/" + chip.projName() + "/"));
+                    // The shipped demo has every file the generator edits or opens.
+                    const DevicePath::Result demo =
+                        DevicePath::resolve(demoFolder, chip.filePaths[k]);
+                    EXPECT_TRUE(QFileInfo(demo.path).isFile()) << demo.path.toStdString();
                 }
             }
         }
