@@ -257,6 +257,21 @@ TEST_F(Generation, CopiedDemoCarriesTheOlderHeaderForImport)
     EXPECT_EQ(imported.finger[8], 0);
 }
 
+TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
+{
+    ChipDescription partial = chip;
+    partial.filePaths[ChipDescription::Sys].clear();
+    partial.filePaths[ChipDescription::Uvproj].clear();
+    ConfigGenerator::Job j = job();
+    j.chip = &partial;
+    EXPECT_FALSE(ConfigGenerator::generate(j));
+    const QString folder = tmp.path() + "/work/Keys/";
+    EXPECT_EQ(services.prompt.texts(), QStringList({folder + "打开失败！", folder + "打开失败！"}));
+    EXPECT_TRUE(services.shell.opened.isEmpty()); // no Keil project named: nothing to open
+    EXPECT_EQ(readAll(copied("User/GeneralKey_Touch_Auxiliary.h")),
+              readAll(kGolden + "GeneralKey_Touch_Auxiliary.h"));
+}
+
 // The value of the first entry of the request that carries key.
 QString valueOf(const QList<RewriteRequest>& requests, const QString& key)
 {
