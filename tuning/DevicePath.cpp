@@ -49,6 +49,10 @@ Result resolve(const QString& base, const QString& relative)
     };
     if (rel.isEmpty())
         return refuse(QStringLiteral("路径为空"));
+    // Windows never allows control characters in names; here they would only hide the path.
+    for (QChar ch : rel)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            return refuse(QStringLiteral("含有控制字符"));
     if (rel.startsWith(QLatin1Char('/')) || (rel.size() >= 2 && rel.at(1) == QLatin1Char(':')))
         return refuse(QStringLiteral("不能是绝对路径"));
 

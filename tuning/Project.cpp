@@ -37,7 +37,14 @@ bool Project::readDeviceFile(bool loadDefaults)
     const QString file = m_catalogue.deviceFilePath(m_moduleDir);
     logInfo(QStringLiteral("读取DEV文件:") + file);
     const QFileInfo info(file);
-    if (!info.exists() || !info.isFile()) {
+    // Names come from project files too: one that tries to leave Device/ finds nothing.
+    const auto plainName = [](const QString& name) {
+        return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+               name != QLatin1String("..");
+    };
+    const bool plain =
+        plainName(m_catalogue.currentModel()) && plainName(m_catalogue.currentPackage());
+    if (!plain || !info.exists() || !info.isFile()) {
         Prompt::message(QStringLiteral("找不到文件：") + file);
         return false;
     }
@@ -55,7 +62,8 @@ std::optional<QString> Project::chooseFile(bool save)
     request.save = save;
     request.extension = Extension;
     request.defaultName = QStringLiteral("QX");
-    request.startFolder = isOpen() ? folder() : QString();
+    // Start beside the open project; a folder that has gone starts at home instead.
+    request.startFolder = isOpen() && QDir(folder()).exists() ? folder() : QDir::homePath();
     std::optional<QString> chosen = Chooser::instance().chooseFile(request);
     if (!chosen)
         return std::nullopt;

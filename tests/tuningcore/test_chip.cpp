@@ -105,6 +105,7 @@ TEST(DevicePathTest, StaysInsideItsFolder)
         {"C:\\Windows\\x.h", nullptr},
         {"", nullptr},
         {"..", nullptr},
+        {"a\tb.h", nullptr},
     };
     for (const Case& c : cases) {
         const DevicePath::Result r = DevicePath::resolve(base, c.relative);
@@ -224,6 +225,23 @@ TEST(DeviceFileTest, MissingKeysTakeDefaults)
     DeviceFile::read(path, chip, true);
     EXPECT_EQ(chip.options[0], 0);
     EXPECT_EQ(chip.defaultOptions[16], 0);
+}
+
+TEST(DeviceFileTest, WindowsEightBitTextAndLineEnds)
+{
+    // Written on Chinese Windows: GB18030 bytes, LF-only lines, spaces around names.
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/QX-A.dev";
+    QByteArray bytes = "[tk_name]\n TK0 = ";
+    bytes += QByteArray::fromHex("b4a5c3fe"); // "触摸" in GB18030
+    bytes += "/P1.2/TK5\n[FilePath]\nPROJ_NAME = \"Demo V1\"\n";
+    writeFile(path, bytes);
+    ChipDescription chip;
+    DeviceFile::read(path, chip, false);
+    EXPECT_EQ(chip.pins[0].label, QString::fromUtf8("触摸/P1.2/TK5"));
+    EXPECT_EQ(chip.pins[0].channel, 5);
+    EXPECT_EQ(chip.pins[0].port, 12);
+    EXPECT_EQ(chip.projName(), "Demo V1");
 }
 
 TEST(DeviceFileTest, TkSumKeptWithinTheChannelArrays)

@@ -336,6 +336,24 @@ TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)
     EXPECT_EQ(shownBaud, 115200);
 }
 
+TEST_F(ProjectTest, NamesFromAFileCannotLeaveTheDeviceFolder)
+{
+    // A crafted project naming a file beside Device/ instead of in it.
+    const QString module = file("module/");
+    QDir().mkpath(module + "Device");
+    writeBytes(module + "evil-A.dev", "[QXTouchLib]\r\nTKSUM=5\r\n");
+    ProjectRecord r;
+    r.setModelName("../evil");
+    r.setPackageName("A");
+    writeBytes(file("crafted.qxtk"), r.toBytes());
+
+    Project other(module, nullptr);
+    ASSERT_TRUE(other.openPath(file("crafted.qxtk")));
+    EXPECT_EQ(other.chip().tkSum, 21) << "nothing read";
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList{"找不到文件：" + module + "Device/../evil-A.dev"});
+}
+
 TEST_F(ProjectTest, CloseResetsAndReleases)
 {
     ASSERT_TRUE(create(file("a.qxtk")));
