@@ -268,8 +268,8 @@ template <typename Edit> bool edit(const QString& path, Edit change)
         return false;
     const QByteArray before = text.toBytes();
     change(text);
-    if (QFile::exists(path) && text.toBytes() == before)
-        return true; // nothing changed: leave the file and its time stamp alone
+    if (text.toBytes() == before)
+        return true; // nothing changed: leave the file (or its absence) alone
     return PrivateProfile::save(path, text);
 }
 } // namespace

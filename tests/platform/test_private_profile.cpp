@@ -179,7 +179,9 @@ TEST_F(ProfileFile, MissingFileReadsEmptyAndIsCreatedByTheFirstWrite)
 {
     EXPECT_FALSE(PrivateProfile::readString(path(), "A", "k"));
     EXPECT_TRUE(PrivateProfile::sectionNames(path()).isEmpty());
-    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_TRUE(PrivateProfile::deleteKey(path(), "A", "k"));
+    EXPECT_TRUE(PrivateProfile::eraseSection(path(), "A"));
+    EXPECT_FALSE(QFile::exists(path())) << "removing from nothing creates no file";
     EXPECT_TRUE(PrivateProfile::writeString(path(), "A", "k", "v"));
     EXPECT_EQ(testfiles::read(path()), QByteArray("[A]\r\nk=v\r\n"));
     EXPECT_EQ(PrivateProfile::readString(path(), "a", "K"), QStringLiteral("v"));
