@@ -3,8 +3,7 @@
 #include <QThread>
 
 UiThreadSink::UiThreadSink(AcquisitionSink& target, QObject* parent)
-    : QObject(parent)
-    , m_target(target)
+    : QObject(parent), m_target(target)
 {
 }
 
@@ -77,5 +76,6 @@ bool UiThreadSink::positionShown(int position)
 void UiThreadSink::closeRequested()
 {
     // Queued, not blocking: closing ends the worker's owner, which must not wait on itself.
-    QMetaObject::invokeMethod(this, [this] { m_target.closeRequested(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_target.closeRequested(); }, Qt::QueuedConnection);
 }
