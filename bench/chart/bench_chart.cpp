@@ -1,5 +1,6 @@
 // Batches, full redraws and memory of the waveform view at 1920 x 1080 with 108 series.
 
+#include "data/AppProfile.h"
 #include "display/CWaveView.h"
 #include "display/chart/CPlotCtrl.h"
 #include "link/TouchFrame.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A profile folder of its own: the figures must not depend on the user's settings.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    AppProfile::redirectForTests(config.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
