@@ -208,6 +208,10 @@ void CWaveView::addBatch(const TouchFrame* frame)
             if (m_bRemovePoints && slot->PointCount() > m_uiMaxPoint)
                 slot->DropLeadingPoints(slot->PointCount() - m_uiMaxPoint);
         }
+        // Positions the run no longer has: their curves would stop while the automatic
+        // time axis kept spanning their old points, squeezing the live curves.
+        for (int p = n; p < kPositions; ++p)
+            removeSeries(k, p);
     }
     for (int k = 0; k < kKinds; ++k)
         if (shown[k])

@@ -205,6 +205,24 @@ TEST_F(WaveViewTest, ClearedDisplayBitRemovesTheSeriesAndSettingItStartsAfresh)
     EXPECT_EQ(again->point(0).x, 160);
 }
 
+TEST_F(WaveViewTest, PositionsLeftOutOfAShorterListLoseTheirSeries)
+{
+    auto view = makeView();
+    feed(*view, 5);
+    frame->channelCount = 2;
+    feed(*view, 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(view->seriesAt(k, 2), nullptr);
+        EXPECT_EQ(view->chart(k)->seriesMap().size(), 2u);
+    }
+    // The time axis follows the live curves only.
+    frame->channelCount = 3;
+    feed(*view, 20);
+    const CPlotAxis* time = view->chart(0)->axis(PlotSlot::Bottom);
+    EXPECT_EQ(time->minimum(), 1040 - 500);
+    EXPECT_EQ(view->seriesAt(0, 2)->PointCount(), 500u);
+}
+
 TEST_F(WaveViewTest, SeriesTakeTheChannelColourAndTheChosenTables)
 {
     auto view = makeView();
