@@ -3,6 +3,7 @@
 //   waveshot [--csv FILE | --channels N] [--samples N] [--batch N] [--size WxH]
 //            [--layout BITS] [--compress] [--max-point N] [--every K] --out DIR
 
+#include "data/AppProfile.h"
 #include "display/CWaveView.h"
 #include "link/TouchFrame.h"
 
@@ -10,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +160,14 @@ int main(int argc, char** argv)
     const QDir dir(cli.value(out));
     if (!dir.exists() && !QDir().mkpath(dir.path()))
         return fail(QStringLiteral("cannot create %1").arg(dir.path()));
+
+    // The view reads the user's colours and ranges from a copy of the profile, so that
+    // the options given here (compress display) never change the real one.
+    QTemporaryDir profileCopy;
+    const QString copy = profileCopy.path() + QStringLiteral("/vornatek/Quillon.conf");
+    QDir().mkpath(profileCopy.path() + QStringLiteral("/vornatek"));
+    QFile::copy(QSettings(QStringLiteral("vornatek"), QStringLiteral("Quillon")).fileName(), copy);
+    AppProfile::redirectForTests(profileCopy.path());
 
     CWaveView view;
     view.resize(w, h);
