@@ -285,13 +285,20 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
             return xs.inverted ? xs.end - pixel : pixel - xs.start;
         return xs.inverted ? pixel - xs.end : xs.start - pixel;
     };
+    const double pixelSpan = len ? span / len : 0;
     auto runEnd = [&](unsigned i, int c, int& next) {
+        if (i == last)
+            return last + 1;
+        // Points sparser than pixels: the next point starts the next column.
+        next = column(i + 1);
+        if (next != c)
+            return i + 1;
         if (span == 0 || len == 0)
             return exactEnd(i, c, next);
-        const double bound = xs.minimum + double(offsetOf(c) + 1) * span / len;
+        const double bound = xs.minimum + double(offsetOf(c) + 1) * pixelSpan;
         // Whole blocks that start below the bound first, then point by point.
         const unsigned e = m_head + last + 1;
-        unsigned s = m_head + i + 1;
+        unsigned s = m_head + i + 2;
         unsigned b = s / kBlock;
         while ((b + 1) * kBlock < e && m_summary[b + 1].x0 < bound)
             ++b;

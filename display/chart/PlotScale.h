@@ -58,18 +58,18 @@ public:
             return m_scale.valueToPixel(value);
         const double num = m_len * (value - m_scale.minimum);
         const double t = num * m_inv;
-        double d = std::floor(t);
+        if (!(t > -PlotScale::kPixelLimit && t < PlotScale::kPixelLimit))
+            return m_scale.valueToPixel(value); // far outside, or not a number
+        int d = int(t);
+        if (double(d) > t)
+            --d; // floor
+        const double frac = t - double(d);
         const double eps = 1e-9 + std::fabs(t) * 1e-14;
-        if (t - d < eps || d + 1 - t < eps)
-            d = std::floor(num / m_span);
-        if (!(d > -PlotScale::kPixelLimit))
-            d = -PlotScale::kPixelLimit;
-        else if (d > PlotScale::kPixelLimit)
-            d = PlotScale::kPixelLimit;
-        const int di = int(d);
+        if (frac < eps || 1 - frac < eps)
+            d = int(std::floor(num / m_span));
         if (m_scale.horizontal)
-            return m_scale.inverted ? m_scale.end - di : m_scale.start + di;
-        return m_scale.inverted ? m_scale.end + di : m_scale.start - di;
+            return m_scale.inverted ? m_scale.end - d : m_scale.start + d;
+        return m_scale.inverted ? m_scale.end + d : m_scale.start - d;
     }
 
 private:
