@@ -273,3 +273,24 @@ TEST_F(PlotCtrlTest, ScrollBarFollowsTheZoomedAxisWhileHidden)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlotCtrlTest, VisibleLegendTakesItsRoomOnTheDockedSide)
+{
+    auto* s = addSeries(QColor(0, 0, 255));
+    append(s, {0, 100}, {20, 80});
+    const PlotRect before = ctrl->plotRect();
+    s->setName(QStringLiteral("TK05"));
+    ctrl->legend().visible = true;
+    ctrl->Redraw();
+    const PlotRect legend = ctrl->legend().rect;
+    ASSERT_GT(legend.width(), 16);
+    EXPECT_EQ(ctrl->plotRect().right, before.right - legend.width() - 2);
+    EXPECT_EQ(ctrl->image().pixel(legend.left, legend.top + 1), qRgb(0, 0, 0)); // its frame
+    // No visible named series: no legend, the plot keeps its room.
+    s->setVisible(false);
+    EXPECT_EQ(ctrl->plotRect().right, before.right);
+}
+
+} // namespace
