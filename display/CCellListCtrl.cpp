@@ -76,10 +76,18 @@ void CCellListCtrl::resumeRedraw()
 
 void CCellListCtrl::scrollToLastRow()
 {
-    // Moving the scroll bar to its end shows the last row; the generic scroll-to-item path also
-    // works but keeps per-row bookkeeping that costs megabytes over a million rows.
-    executeDelayedItemsLayout();
-    updateGeometries();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    // Done at the next layout of the list, once per burst of batches: laying the rows out
+    // again after every batch costs time and memory in proportion to the rows held.
+    m_followLastRow = true;
+    scheduleDelayedItemsLayout();
+}
+
+void CCellListCtrl::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_followLastRow) {
+        m_followLastRow = false;
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }

@@ -4,6 +4,7 @@
 #include "link/TouchFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QMenu>
@@ -223,6 +224,7 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     view.addBatch(makeBatch({0, 1, 2, 3}, 40, 40).get());
     EXPECT_EQ(view.rowCount(), 80);
     EXPECT_FALSE(view.list()->redrawSuspended());
+    QApplication::processEvents(); // the list follows the last row at its next layout
     const QModelIndex last = view.model()->index(79, 0);
     EXPECT_TRUE(view.list()->viewport()->rect().intersects(view.list()->visualRect(last)));
 
