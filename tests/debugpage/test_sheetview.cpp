@@ -177,6 +177,13 @@ TEST(SheetModel, ChannelListGrowingWithoutResetStaysInItsColumns)
     EXPECT_EQ(model.cellText(40, 1), "1039");
     EXPECT_TRUE(model.cellText(40, 4).isEmpty());
 
+    // A record claiming more channels than a list can hold is read up to 36 positions.
+    SheetModel overfull;
+    auto batch = makeBatch({1}, 1);
+    batch->channelCount = 200;
+    overfull.addBatch(*batch, SheetModel::AllKinds);
+    EXPECT_EQ(overfull.columnCount(), 1 + 3 * TouchFrame::kMaxChannels);
+
     // A shorter list leaves the missing positions empty.
     SheetModel wide;
     wide.addBatch(*makeBatch({0, 1}, 1), SheetModel::AllKinds);
