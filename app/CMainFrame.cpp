@@ -7,13 +7,15 @@
 #include "app/DisplayScale.h"
 #include "app/StatusPanes.h"
 #include "app/ToolbarLayout.h"
-#include "app/UiThreadSink.h"
 #include "display/CCaptionWindow.h"
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CSheetView.h"
+#include "display/CWaveView.h"
+#include "display/DisplayDialogs.h"
 #include "link/ConnectionRules.h"
 #include "link/RunControl.h"
+#include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
 #include "support/PortDiscovery.h"
 
@@ -143,6 +145,8 @@ CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
     m_run->stop();
+    // Releases a worker waiting on this thread, so destroying the run cannot hang.
+    m_uiSink->shutDown();
     m_run.reset();
     delete m_caption;
 }
@@ -218,7 +222,15 @@ QList<int> CMainFrame::toolbarButtons() const
 
 void CMainFrame::buildViews()
 {
-    m_waveView = new QLabel(QStringLiteral("BaseLine / RawData / Differ"));
+    // The channel colour table the views and the pane share, filled from the profile.
+    for (int i = 0; i < int(m_channelColours.size()); ++i)
+        m_channelColours[size_t(i)] = m_profile.tkColor(i);
+    m_waveDialogs = std::make_unique<DisplayDialogs>();
+    m_waveView = new CWaveView;
+    m_waveView->setChannelColourTable(&m_channelColours);
+    m_waveView->setDialogs(m_waveDialogs.get());
+    connect(m_waveView, &CWaveView::coloursChanged, this,
+            [this] { m_displayDock->form()->reloadColours(); });
     m_sheetView = new CSheetView;
     m_debugView = new CDebugView(m_waveView, m_sheetView);
     m_optionView = new QLabel;
@@ -249,8 +261,8 @@ void CMainFrame::buildPanes()
     m_displayDock = new CDisplaySettingsWnd(*this, this);
     m_displayDock->setObjectName(QStringLiteral("displayPane"));
     m_displayDock->setWindowTitle(QStringLiteral("显示设置"));
-    m_displayDock->setMinimumHeight(int(110 * scale));
-    addDockWidget(Qt::TopDockWidgetArea, m_displayDock);
+    m_displayDock->setMinimumWidth(int(300 * scale));
+    addDockWidget(Qt::LeftDockWidgetArea, m_displayDock);
 }
 
 bool CMainFrame::debugPageShown() const
@@ -294,6 +306,7 @@ void CMainFrame::outerPageChanged(int page)
         m_gridDock->hide();
         m_displayDock->show();
         m_thresholdDock->show();
+
         setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Debug));
     }
     updateCommandStates();

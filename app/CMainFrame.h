@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 class CCaptionWindow;
@@ -21,6 +22,8 @@ class CDebugView;
 class CDisplaySettingsWnd;
 class CQuillonTabView;
 class CSheetView;
+class CWaveView;
+class DisplayDialogs;
 class QAction;
 class QDockWidget;
 class QSocketNotifier;
@@ -49,6 +52,7 @@ public:
     CQuillonTabView* tabView() const { return m_tabs; }
     CDebugView* debugView() const { return m_debugView; }
     CSheetView* sheetView() const { return m_sheetView; }
+    CWaveView* waveView() const { return m_waveView; }
     CCaptionWindow* captionWindow() const { return m_caption; }
     CDisplaySettingsWnd* displayPane() const { return m_displayDock; }
     QDockWidget* gridPane() const { return m_gridDock; }
@@ -148,7 +152,9 @@ private:
     CCaptionWindow* m_caption = nullptr;
     CQuillonTabView* m_tabs = nullptr;
     CDebugView* m_debugView = nullptr;
-    QWidget* m_waveView = nullptr;
+    CWaveView* m_waveView = nullptr;
+    std::unique_ptr<DisplayDialogs> m_waveDialogs;
+    std::array<uint32_t, 36> m_channelColours{};
     CSheetView* m_sheetView = nullptr;
     QWidget* m_optionView = nullptr;
     QDockWidget* m_gridDock = nullptr;

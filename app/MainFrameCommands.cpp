@@ -185,10 +185,7 @@ void CMainFrame::replayData()
         Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
         return;
     }
-    RunSettings settings;
-    settings.maxRows = m_maxRows;
-    settings.mode = DebugMode(m_debugMode);
-    m_run->startReplay(values, settings);
+    m_run->startReplay(values);
 }
 
 void CMainFrame::openHelp()
