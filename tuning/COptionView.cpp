@@ -270,7 +270,8 @@ void COptionView::paintCanvas(QPainter& p) const
         // Pin 1 is marked by a dot in the corner next to it.
         p.setBrush(Qt::white);
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPoint(body.left() + 46, body.top() + 14), 5, 5);
+        const bool twoRows = geometry.rows == PackageGeometry::Rows::Two;
+        p.drawEllipse(QPoint(body.left() + 46, body.top() + (twoRows ? 30 : 44)), 5, 5);
     }
     QFont small = font;
     small.setPixelSize(11);
