@@ -50,6 +50,7 @@ CPropertiesWnd::CPropertiesWnd(Project& project, QWidget* parent)
     connect(&m_project, &Project::chipChanged, this, [this] {
         refillPackageOptions();
         refillVdOptions();
+        m_freshValues = true;
     });
     connect(&m_project, &Project::recordChanged, this, &CPropertiesWnd::fillFromRecord);
 }
@@ -88,6 +89,11 @@ void CPropertiesWnd::fillFromRecord()
         m_grid->setValue(m_ids[row],
                          GridRows::valueText(row, m_project.record(), m_project.catalogue()));
     showTimeRows(m_project.counts());
+    // A device file was read (new, open, close, another chip): what the rows show now is
+    // what later edits are marked against.
+    if (m_freshValues)
+        m_grid->resetOriginalValues();
+    m_freshValues = false;
     m_filling = false;
 }
 

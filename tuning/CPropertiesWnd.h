@@ -68,4 +68,5 @@ private:
     std::array<int, ProjectRules::ParameterCount> m_ids{};
     bool m_filling = false;
     bool m_lastStored = false;
+    bool m_freshValues = false;
 };

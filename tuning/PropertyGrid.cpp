@@ -270,6 +270,14 @@ bool PropertyGrid::isModified(int id) const
            m_properties[id].value != m_properties[id].original;
 }
 
+void PropertyGrid::resetOriginalValues()
+{
+    for (int id = 0; id < m_properties.size(); ++id) {
+        m_properties[id].original = m_properties[id].value;
+        showValue(id);
+    }
+}
+
 void PropertyGrid::commit(int id, const QString& text)
 {
     if (id < 0 || id >= m_properties.size() || text == m_properties[id].value)

@@ -46,6 +46,8 @@ public:
     QString description(int id) const;
     void setDescription(int id, const QString& text);
     bool isModified(int id) const;
+    // The values shown now become the ones modifications are measured against.
+    void resetOriginalValues();
 
     // The editors hand the committed text here; a text equal to the shown value is no
     // change. Emits propertyChanged with the new text shown; the owner may set it back.
