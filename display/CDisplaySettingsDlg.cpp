@@ -72,6 +72,12 @@ void CDisplaySettingsDlg::followTab(int id)
     refresh();
 }
 
+void CDisplaySettingsDlg::reloadColours()
+{
+    m_core.reloadColours();
+    refresh();
+}
+
 void CDisplaySettingsDlg::clicked(int id)
 {
     m_core.command(id);

@@ -23,8 +23,10 @@ public:
 public slots:
     void setChannels(TouchFrame* frame);
     void followTab(int id);
-    // Re-reads every face from the core (after an outside change such as new colours).
+    // Re-reads every face from the core.
     void refresh();
+    // The channel colours changed (colour dialog confirmed): faces follow.
+    void reloadColours();
 
 private:
     void clicked(int id);

@@ -43,12 +43,17 @@ void DisplaySettingsCore::setChannels(TouchFrame* frame)
     // The switch shows what the record holds now: the decoder clears the flags for frames
     // that cannot supply the second sets.
     m_rawDualOn = frame && frame->showRaw2 && frame->showBase2;
-    for (int p = 0; p < kPositionCount; ++p) {
-        const int channel = p < m_channelCount ? frame->channelIds[p] : p;
-        m_channelIds[size_t(p)] = channel;
-        m_onColours[size_t(kFirstPositionIndex + p)] = m_host.channelColour(channel);
-    }
+    for (int p = 0; p < kPositionCount; ++p)
+        m_channelIds[size_t(p)] = p < m_channelCount ? frame->channelIds[p] : p;
+    reloadColours();
     updateSelectAll();
+}
+
+void DisplaySettingsCore::reloadColours()
+{
+    for (int p = 0; p < kPositionCount; ++p)
+        m_onColours[size_t(kFirstPositionIndex + p)] =
+            m_host.channelColour(m_channelIds[size_t(p)]);
 }
 
 void DisplaySettingsCore::command(int id)

@@ -56,6 +56,8 @@ public:
 
     // A run (or replay) delivered its channel list: captions, visibility and faces follow it.
     void setChannels(TouchFrame* frame);
+    // The channel colour table changed: the position buttons take the new colours.
+    void reloadColours();
     // A click on button `id` (1001..1042 or 3040).
     void command(int id);
     // The main view switched its tab (1004 or 1005): faces and flags follow, no activation.

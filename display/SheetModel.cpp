@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <algorithm>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -27,6 +29,11 @@ QColor SheetModel::timeBackground()
 QColor SheetModel::kindBackground(int kind)
 {
     return AppProfile::toColor(kKindBackground[kind]);
+}
+
+void SheetModel::PageFree::operator()(uint16_t* values) const
+{
+    munmap(values, bytes);
 }
 
 SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -70,7 +77,9 @@ void SheetModel::addBatch(const TouchFrame& frame, int kindFlags)
         if (m_rows % kRowsPerBlock == 0)
             appendRowStorage();
         const int row = m_rows++;
-        m_serialBlocks[size_t(row / kRowsPerBlock)][row % kRowsPerBlock] = frame.sampleSerial[s];
+        const int32_t serial = frame.sampleSerial[s];
+        if (row == 0 || serial != int32_t(uint32_t(serialOf(row - 1)) + 1u))
+            m_serialRuns.push_back({row, serial});
         uint16_t* values = rowValues(row);
         for (int p = 0; p < positions; ++p) {
             if (!(shown >> p & 1))
@@ -87,11 +96,13 @@ void SheetModel::addBatch(const TouchFrame& frame, int kindFlags)
 void SheetModel::appendRowStorage()
 {
     const size_t stride = size_t(3 * m_positions);
-    // Left uninitialised on purpose: a cell is read only after it was written, and untouched
-    // pages of hidden positions cost no memory.
-    m_valueBlocks.push_back(
-        std::make_unique_for_overwrite<uint16_t[]>(std::max<size_t>(stride, 1) * kRowsPerBlock));
-    m_serialBlocks.push_back(std::make_unique_for_overwrite<int32_t[]>(kRowsPerBlock));
+    // Pages arrive zeroed and are only made resident when written: the cells of hidden
+    // positions cost no memory.
+    const size_t bytes = std::max<size_t>(stride, 1) * kRowsPerBlock * sizeof(uint16_t);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    m_valueBlocks.emplace_back(static_cast<uint16_t*>(pages), PageFree{bytes});
 }
 
 void SheetModel::reset()
@@ -100,7 +111,7 @@ void SheetModel::reset()
         return;
     beginResetModel();
     m_valueBlocks.clear();
-    m_serialBlocks.clear();
+    m_serialRuns.clear();
     m_fillRuns.clear();
     m_captions.clear();
     m_rows = 0;
@@ -115,7 +126,7 @@ void SheetModel::clearRows()
         return;
     beginRemoveRows(QModelIndex(), 0, m_rows - 1);
     m_valueBlocks.clear();
-    m_serialBlocks.clear();
+    m_serialRuns.clear();
     m_fillRuns.clear();
     m_rows = 0;
     endRemoveRows();
@@ -126,6 +137,14 @@ const SheetModel::FillRun* SheetModel::fillRunOf(int row) const
     auto after = std::upper_bound(m_fillRuns.begin(), m_fillRuns.end(), row,
                                   [](int r, const FillRun& run) { return r < run.firstRow; });
     return after == m_fillRuns.begin() ? nullptr : &*(after - 1);
+}
+
+int32_t SheetModel::serialOf(int row) const
+{
+    auto after = std::upper_bound(m_serialRuns.begin(), m_serialRuns.end(), row,
+                                  [](int r, const SerialRun& run) { return r < run.firstRow; });
+    const SerialRun& run = *(after - 1);
+    return int32_t(uint32_t(run.firstSerial) + uint32_t(row - run.firstRow));
 }
 
 uint16_t* SheetModel::rowValues(int row) const
@@ -153,7 +172,7 @@ QString SheetModel::cellText(int row, int column) const
     if (!cellFilled(row, column))
         return QString();
     if (column == 0)
-        return QString::number(m_serialBlocks[size_t(row / kRowsPerBlock)][row % kRowsPerBlock]);
+        return QString::number(serialOf(row));
     const uint16_t value = rowValues(row)[column - 1];
     if ((column - 1) % 3 == 2)
         return QString::number(int16_t(value));
@@ -164,8 +183,7 @@ size_t SheetModel::storageBytes() const
 {
     const size_t stride = size_t(std::max(3 * m_positions, 1));
     return m_valueBlocks.size() * kRowsPerBlock * stride * sizeof(uint16_t) +
-           m_serialBlocks.size() * kRowsPerBlock * sizeof(int32_t) +
-           m_fillRuns.capacity() * sizeof(FillRun);
+           m_serialRuns.capacity() * sizeof(SerialRun) + m_fillRuns.capacity() * sizeof(FillRun);
 }
 
 int SheetModel::rowCount(const QModelIndex& parent) const
@@ -197,8 +215,11 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return column == 0 ? timeBackground() : kindBackground((column - 1) % 3);
     case Qt::FontRole:
         if (cellFilled(row, column)) {
-            QFont bold;
-            bold.setBold(true);
+            static const QFont bold = [] {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }();
             return bold;
         }
         return QVariant();

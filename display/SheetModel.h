@@ -66,7 +66,15 @@ private:
         int kindFlags;
     };
 
+    // Serial numbers count up by one within a run, so only the rows where that breaks are kept.
+    struct SerialRun
+    {
+        int firstRow;
+        int32_t firstSerial;
+    };
+
     const FillRun* fillRunOf(int row) const;
+    int32_t serialOf(int row) const;
     uint16_t* rowValues(int row) const;
     void appendRowStorage();
 
@@ -74,7 +82,16 @@ private:
     int m_positions = 0;
     int m_rows = 0;
     QStringList m_captions;
-    std::vector<std::unique_ptr<uint16_t[]>> m_valueBlocks;
-    std::vector<std::unique_ptr<int32_t[]>> m_serialBlocks;
+    // Whole pages from the system: no allocator header spilling onto an extra page per block,
+    // and a reset hands the memory straight back.
+    struct PageFree
+    {
+        size_t bytes;
+        void operator()(uint16_t* values) const;
+    };
+    using ValueBlock = std::unique_ptr<uint16_t[], PageFree>;
+
+    std::vector<ValueBlock> m_valueBlocks;
+    std::vector<SerialRun> m_serialRuns;
     std::vector<FillRun> m_fillRuns;
 };

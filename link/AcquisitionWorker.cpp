@@ -5,6 +5,7 @@
 #include "link/LinkProtocol.h"
 #include "link/LinkSession.h"
 #include "link/RunFlags.h"
+#include "link/SharedFields.h"
 #include "link/TouchFrame.h"
 #include "platform/Beep.h"
 #include "support/QXSupport.h"
@@ -176,7 +177,8 @@ void AcquisitionWorker::finishBatch(bool firstBatch)
         loadDisplayMask();
         sink.channelsLoaded(frame, m_settings.mode == DebugMode::ManualDynamic);
     }
-    if (m_shared.flags.displayUpdates && (frame.displayMask & lowBits(frame.channelCount)))
+    if (m_shared.flags.displayUpdates &&
+        (loadShared(frame.displayMask) & lowBits(frame.channelCount)))
         sink.batchReady(frame);
 }
 
@@ -188,10 +190,10 @@ void AcquisitionWorker::loadDisplayMask()
         if (m_shared.sink.positionShown(k))
             mask |= uint64_t(1) << k;
     }
-    frame.displayMask = mask;
+    storeShared(frame.displayMask, mask);
 }
 
-void AcquisitionWorker::replay(const QList<qint32>& values)
+void AcquisitionWorker::replay(const QList<qint32>& values, int pauseMs)
 {
     RunFlags& flags = m_shared.flags;
     TouchFrame& frame = m_shared.frame;
@@ -207,8 +209,8 @@ void AcquisitionWorker::replay(const QList<qint32>& values)
         frame.channelIds[k] = uint8_t(values[1 + k]);
     loadDisplayMask();
     sink.channelsLoaded(frame, false);
-    frame.showRaw2 = 0;
-    frame.showBase2 = 0;
+    storeShared(frame.showRaw2, uint8_t(0));
+    storeShared(frame.showBase2, uint8_t(0));
 
     const qsizetype samples = values.size() > first ? (values.size() - first) / stride : 0;
     int32_t serial = 0;
@@ -231,7 +233,7 @@ void AcquisitionWorker::replay(const QList<qint32>& values)
         }
         frame.sampleCounter = serial;
         sink.batchReady(frame);
-        if (!pause(kReplayPauseMs))
+        if (!pause(pauseMs))
             break;
     }
     flags.stop = true;

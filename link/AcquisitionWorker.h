@@ -45,7 +45,7 @@ public:
     void liveRun();
     // Job 4: values is [n, n channel numbers, then per sample: serial, then BaseLine,
     // RawData, Differ of each channel].
-    void replay(const QList<qint32>& values);
+    void replay(const QList<qint32>& values, int pauseMs = kReplayPauseMs);
 
     QString firmwareText() const;
     QString adapterText() const;

@@ -1,6 +1,7 @@
 #include "link/FrameDecoder.h"
 
 #include "link/LinkProtocol.h"
+#include "link/SharedFields.h"
 
 #include <algorithm>
 #include <bit>
@@ -151,8 +152,8 @@ FrameDecoder::Result FrameDecoder::decodeData(const uint8_t* p, TouchFrame& fram
     frame.channelTableLen = uint8_t(tableLen);
     frame.channelMask = mask;
     if (!modern) {
-        frame.showRaw2 = 0;
-        frame.showBase2 = 0;
+        storeShared(frame.showRaw2, uint8_t(0));
+        storeShared(frame.showBase2, uint8_t(0));
     }
 
     // The list: table entries whose mask bit is set, in table order. Channel numbers
@@ -178,10 +179,14 @@ FrameDecoder::Result FrameDecoder::decodeData(const uint8_t* p, TouchFrame& fram
     const int stride = 2 * n;
     auto value = [&](int array, int k) { return be16(values + array * stride + 2 * source[k]); };
     // Array order by layout: RawData, [RawData2], BaseLine, [BaseLine2].
-    if (layout == 0)
-        frame.showRaw2 = frame.showBase2 = frame.hasRaw2 = frame.hasBase2 = 0;
-    else if (layout == 1)
-        frame.showBase2 = frame.hasBase2 = 0;
+    if (layout == 0) {
+        storeShared(frame.showRaw2, uint8_t(0));
+        frame.hasRaw2 = 0;
+    }
+    if (layout == 0 || layout == 1) {
+        storeShared(frame.showBase2, uint8_t(0));
+        frame.hasBase2 = 0;
+    }
     if (arrays > 0) {
         const int baseArray = layout == 0 ? 1 : 2;
         for (int k = 0; k < count; ++k) {

@@ -1,6 +1,7 @@
 #include "link/RunControl.h"
 
 #include "link/AcquisitionWorker.h"
+#include "link/SharedFields.h"
 
 RunControl::RunControl(CQXSupport& device, AcquisitionSink& sink)
     : m_device(device), m_sink(sink), m_frame(std::make_unique<TouchFrame>())
@@ -57,15 +58,15 @@ bool RunControl::start(const RunSettings& settings)
     return true;
 }
 
-void RunControl::startReplay(QList<qint32> values, const RunSettings& settings)
+void RunControl::startReplay(QList<qint32> values, int pauseMs)
 {
     m_flags.stop = true;
     m_flags.replaySuspended = false;
     wake();
-    launch(settings, [this, values = std::move(values)](AcquisitionWorker& worker) {
+    launch(RunSettings(), [this, values = std::move(values), pauseMs](AcquisitionWorker& worker) {
         m_flags.stop = false;
         m_flags.displayUpdates = true;
-        worker.replay(values);
+        worker.replay(values, pauseMs);
     });
 }
 
@@ -116,4 +117,19 @@ QString RunControl::adapterText() const
 int RunControl::frameLength() const
 {
     return m_worker ? m_worker->frameLength() : 0;
+}
+
+void RunControl::setDisplayMask(uint64_t mask)
+{
+    storeShared(m_frame->displayMask, mask);
+}
+
+void RunControl::setShowRaw2(bool on)
+{
+    storeShared(m_frame->showRaw2, uint8_t(on));
+}
+
+void RunControl::setShowBase2(bool on)
+{
+    storeShared(m_frame->showBase2, uint8_t(on));
 }

@@ -37,10 +37,11 @@ public:
     // Start: switches both key alerts off, then starts a live run unless one (or a
     // replay) still goes on. True when a run was started.
     bool start(const RunSettings& settings);
+    static constexpr int kReplayPauseMs = 250;
     // Replays a loaded data file ([n, channel numbers, samples...]) in batches of 16
-    // every 250 ms. A run still going on is stopped, and the replay begins only after
+    // every pauseMs. A run still going on is stopped, and the replay begins only after
     // its worker has ended.
-    void startReplay(QList<qint32> values, const RunSettings& settings = RunSettings());
+    void startReplay(QList<qint32> values, int pauseMs = kReplayPauseMs);
     // Pause/continue while a run or replay goes on: a paused live run keeps reading,
     // decoding and recording but shows no batch; a paused replay waits.
     void pauseResume();
@@ -64,6 +65,11 @@ public:
     int beepGroup() const { return m_flags.beepGroup; }
     bool captionOn() const { return captionGroup() >= 0; }
     bool beepOn() const { return beepGroup() >= 0; }
+
+    // Display choices the user changes while a run goes on.
+    void setDisplayMask(uint64_t mask);
+    void setShowRaw2(bool on);
+    void setShowBase2(bool on);
 
     // Link health of the current (or last) run.
     LinkHealth health() const { return m_health.snapshot(); }

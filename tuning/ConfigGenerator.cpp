@@ -54,12 +54,13 @@ bool copyDemo(const Job& job, const Targets& t)
                             .arg(project.fileName(), job.projectPath, project.suffix()));
         return false;
     }
-    const QString partial = t.projectFolder + QStringLiteral("/.") +
-                            QFileInfo(t.demoCopy).fileName() + QStringLiteral(".partial");
+    const QFileInfo copy(t.demoCopy);
+    const QString partial =
+        copy.absolutePath() + QStringLiteral("/.") + copy.fileName() + QStringLiteral(".partial");
     QString errorText;
-    bool ok = QDir().mkpath(t.projectFolder);
+    bool ok = QDir().mkpath(copy.absolutePath());
     if (!ok)
-        errorText = QStringLiteral("无法创建文件夹 %1").arg(t.projectFolder);
+        errorText = QStringLiteral("无法创建文件夹 %1").arg(copy.absolutePath());
     if (ok && !QFileInfo(t.demoSource).isDir()) {
         ok = false;
         errorText = QStringLiteral("找不到文件夹 %1").arg(t.demoSource);

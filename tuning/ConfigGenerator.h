@@ -67,7 +67,10 @@ QString channelArrayText(const ChipDescription& chip, const std::function<int(in
 QList<RewriteRequest> requests(const ProjectRecord& record, const ChipDescription& chip,
                                const ProjectRules::Counts& counts, const Targets& targets);
 
-// Runs the whole command. Returns true when the copy and every rewrite succeeded.
+// Runs the whole command: the channel and project checks, the demo copy, every rewrite
+// request in table order, then the Keil project is opened. The window calling it lets the
+// threshold editor store its finger values into the record first. Returns true when the
+// copy and every rewrite succeeded (a failed request is reported and the others still run).
 bool generate(const Job& job);
 
 } // namespace ConfigGenerator

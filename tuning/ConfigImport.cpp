@@ -90,16 +90,23 @@ std::optional<Number> numberAfter(const QByteArray& line, qsizetype from)
 
 std::optional<ThresholdLine> thresholdLine(const QByteArray& line, const ChannelFlags& tkEn)
 {
+    // "QXTouchLib_SET<k>_N_THRESHOLD" and "..._F_THRESHOLD" for k = 0 … 35.
+    static const auto kNames = [] {
+        std::array<std::array<QByteArray, 2>, ImportedConfig::ChannelCount> names;
+        for (int k = 0; k < ImportedConfig::ChannelCount; ++k) {
+            const QByteArray set = "QXTouchLib_SET" + QByteArray::number(k);
+            names[k] = {set + "_N_THRESHOLD", set + "_F_THRESHOLD"};
+        }
+        return names;
+    }();
     if (!line.contains("QXTouchLib_SET"))
         return std::nullopt;
     int k = 0;
     for (int channel = 0; channel < ImportedConfig::ChannelCount; ++channel) {
         if (!tkEn[channel])
             continue;
-        const QByteArray number = QByteArray::number(k);
         for (const bool second : {false, true}) {
-            const QByteArray name =
-                "QXTouchLib_SET" + number + (second ? "_F_THRESHOLD" : "_N_THRESHOLD");
+            const QByteArray& name = kNames[k][second];
             const qsizetype at = line.indexOf(name);
             if (at >= 0)
                 return ThresholdLine{channel, second, numberAfter(line, at + name.size())};

@@ -142,13 +142,17 @@ bool Project::openProject()
     return chosen && openPath(*chosen);
 }
 
-bool Project::openPath(const QString& path)
+bool Project::openPath(const QString& path, bool hold)
 {
-    if (const QString error = m_file.read(path, m_record); !error.isEmpty()) {
+    const QString error =
+        hold ? m_file.read(path, m_record) : ProjectFile::readUnheld(path, m_record);
+    if (!error.isEmpty()) {
         logError(error);
         Prompt::message(error, Prompt::Icon::Error);
         return false;
     }
+    if (!hold)
+        m_file.release(); // the previous project's handle goes with it
     setPath(path);
     m_catalogue.restoreFromRecord(m_record);
     readDeviceFile(false);

@@ -43,7 +43,9 @@ public:
     // or failed, with the reason already shown).
     bool newProject();
     bool openProject();
-    bool openPath(const QString& path); // open without a dialog (command line, tools)
+    // Open without a dialog (command line, tools). hold = false neither locks nor keeps the
+    // file (a tool that only reads it may run while Quillon has the project open).
+    bool openPath(const QString& path, bool hold = true);
     bool save();
     bool saveAs();
     void close();

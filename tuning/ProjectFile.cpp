@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +52,25 @@ QString realTarget(const QString& path)
             return target;
     }
     return path;
+}
+
+// At most one record's worth of the file; false on a read error.
+bool readRecordBytes(int fd, QByteArray& bytes)
+{
+    bytes.resize(ProjectRecord::FileSize);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return true;
 }
 
 } // namespace
@@ -99,12 +120,7 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
     const QByteArray targetName = encoded(target);
 
     // Someone else holding the file keeps us out; our own handle does not.
-    mode_t mode = 0666;
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
+    std::optional<mode_t> oldMode;
     int guard = ::open(targetName.constData(), O_RDONLY | O_CLOEXEC);
     if (guard >= 0) {
         struct stat st;
@@ -113,7 +129,7 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
                 ::close(guard);
                 return openFailed(path);
             }
-            mode = st.st_mode & 07777;
+            oldMode = st.st_mode & 07777;
         }
         // Saving a copy over the very file we hold still has to keep it held.
         if (holdsSameFile(guard))
@@ -124,15 +140,19 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
         }
     }
 
-    QByteArray tmpName = encoded(target + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    // A new file gets the usual permissions (0666 less the umask), a replaced one keeps its own.
+    static std::atomic<unsigned> serial{0};
+    const QByteArray tmpName =
+        encoded(target + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(serial++));
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (guard >= 0)
             ::close(guard);
         return openFailed(path);
     }
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, record.toBytes()) && ::fsync(fd) == 0 &&
-                    lockExclusive(fd) && ::rename(tmpName.constData(), targetName.constData()) == 0;
+    const bool ok = (!oldMode || ::fchmod(fd, *oldMode) == 0) && writeAll(fd, record.toBytes()) &&
+                    ::fsync(fd) == 0 && lockExclusive(fd) &&
+                    ::rename(tmpName.constData(), targetName.constData()) == 0;
     if (guard >= 0)
         ::close(guard);
     if (!ok) {
@@ -179,27 +199,32 @@ QString ProjectFile::read(const QString& path, ProjectRecord& record)
         m_path = path;
     }
 
-    QByteArray bytes(ProjectRecord::FileSize, '\0');
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (fd != m_fd)
-                ::close(fd);
-            return openFailed(path);
-        }
-        if (n == 0)
-            break;
-        got += n;
+    QByteArray bytes;
+    if (!readRecordBytes(fd, bytes)) {
+        if (fd != m_fd)
+            ::close(fd);
+        return openFailed(path);
     }
-    bytes.truncate(got);
 
     if (fd != m_fd)
         release();
     m_fd = fd;
     m_path = path;
+    record.fromBytes(bytes);
+    return QString();
+}
+
+QString ProjectFile::readUnheld(const QString& path, ProjectRecord& record)
+{
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return openFailed(path);
+    struct stat st;
+    QByteArray bytes;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readRecordBytes(fd, bytes);
+    ::close(fd);
+    if (!ok)
+        return openFailed(path);
     record.fromBytes(bytes);
     return QString();
 }

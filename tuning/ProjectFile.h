@@ -26,6 +26,10 @@ public:
     // only its length). On failure the record and the held handle stay as they were.
     QString read(const QString& path, ProjectRecord& record);
 
+    // Reads path without holding or locking it: for tools that only read a project
+    // (saves are atomic, so a file another program holds is always whole).
+    static QString readUnheld(const QString& path, ProjectRecord& record);
+
     void release();
     bool holds() const { return m_fd >= 0; }
     const QString& heldPath() const { return m_path; }

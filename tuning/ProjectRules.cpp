@@ -255,7 +255,10 @@ EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditC
 
     const Counts c = computeCounts(record, context.enabledChannels);
     const double v = double(value);
-    const double vPerCycle = perCycle(v, c.cycle);
+    // A value the slot cannot hold is beyond every time row's range.
+    const double vPerCycle = value > uint32_t(std::numeric_limits<int32_t>::max())
+                                 ? std::numeric_limits<double>::infinity()
+                                 : perCycle(v, c.cycle);
     const auto asSlot = [&] { return int32_t(value); };
 
     switch (row) {

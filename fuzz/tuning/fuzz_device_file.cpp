@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <unistd.h>
 
+volatile unsigned g_sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path =
@@ -23,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ChipDescription chip;
     DeviceFile::read(path, chip, true);
 
-    int sum = chip.tkSum;
+    unsigned sum = chip.tkSum;
     for (const PinInfo& pin : chip.pins) {
-        sum += int(pin.kind()) + pin.channel + pin.port;
+        sum += unsigned(pin.kind()) + unsigned(pin.channel) + unsigned(pin.port);
         const PackageGeometry g = PackageGeometry::fromPackage(pin.label);
-        sum += g.pinCount;
+        sum += unsigned(g.pinCount);
     }
     for (const QString& rel : chip.filePaths) {
         const DevicePath::Result r =
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (chip.tkSum > ProjectRecord::ChannelCount)
         __builtin_trap();
-    return sum == -1 ? 1 : 0;
+    g_sink = sum; // keep the reads from being optimised away
+    return 0;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unistd.h>
 
+volatile unsigned g_sink;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString path =
@@ -25,15 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file.read(path, record).isEmpty())
         return 0;
 
-    int sum = record.modelName().size() + record.packageName().size();
+    unsigned sum = unsigned(record.modelName().size() + record.packageName().size());
     for (int n = 0; n < ProjectRecord::ChannelCount; ++n)
-        sum += record.fingerValue(n) + record.longKey(n) + record.channelEnabled(n);
+        sum += unsigned(record.fingerValue(n)) + record.longKey(n) + record.channelEnabled(n);
     for (int g = 0; g < ProjectRecord::GroupCount; ++g)
-        sum += record.comboPin(g, 0);
+        sum += unsigned(record.comboPin(g, 0));
 
     const ProjectRules::Counts c = ProjectRules::computeCounts(record);
-    sum += c.shortKey + c.longKey + c.overZero + c.overLow;
-    sum += ProjectRules::helpText(ProjectRules::OverLowRow, c).size();
+    sum += unsigned(c.shortKey) + unsigned(c.longKey) + unsigned(c.overZero) + unsigned(c.overLow);
+    sum += unsigned(ProjectRules::helpText(ProjectRules::OverLowRow, c).size());
 
     // Edits with values taken from the tail of the input.
     uint32_t value = 0;
@@ -51,5 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     back.fromBytes(record.toBytes());
     if (!(back == record))
         __builtin_trap(); // the file image must round-trip
-    return sum == -1 ? 1 : 0;
+    g_sink = sum;         // keep the reads from being optimised away
+    return 0;
 }

@@ -257,6 +257,73 @@ TEST_F(Generation, CopiedDemoCarriesTheOlderHeaderForImport)
     EXPECT_EQ(imported.finger[8], 0);
 }
 
+TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
+{
+    ChipDescription partial = chip;
+    partial.filePaths[ChipDescription::Sys].clear();
+    partial.filePaths[ChipDescription::Uvproj].clear();
+    ConfigGenerator::Job j = job();
+    j.chip = &partial;
+    EXPECT_FALSE(ConfigGenerator::generate(j));
+    const QString folder = tmp.path() + "/work/Keys/";
+    EXPECT_EQ(services.prompt.texts(), QStringList({folder + "打开失败！", folder + "打开失败！"}));
+    EXPECT_TRUE(services.shell.opened.isEmpty()); // no Keil project named: nothing to open
+    EXPECT_EQ(readAll(copied("User/GeneralKey_Touch_Auxiliary.h")),
+              readAll(kGolden + "GeneralKey_Touch_Auxiliary.h"));
+}
+
+// Every shipped device file names a shipped demo whose headers carry every macro of the
+// table, so each request finds its line.
+TEST(ShippedDemos, EveryMacroOfEveryChipIsRewritten)
+{
+    QTemporaryDir tmp;
+    ScopedServices services;
+    const QString module = tmp.path() + "/module/";
+    ASSERT_TRUE(QDir().mkpath(module));
+    ASSERT_TRUE(QFile::link(kSource + "/runtime/Device", module + "Device"));
+    ASSERT_TRUE(QFile::link(kSource + "/runtime/Demo", module + "Demo"));
+    const QStringList devices = QDir(module + "Device").entryList({"*.dev"}, QDir::Files);
+    ASSERT_FALSE(devices.isEmpty());
+    for (const QString& device : devices) {
+        SCOPED_TRACE(device.toStdString());
+        ChipDescription chip;
+        DeviceFile::read(module + "Device/" + device, chip, true);
+        ProjectRecord record = goldenRecord();
+        for (int i = 0; i < ProjectRecord::OptionCount; ++i)
+            record.setOption(i, chip.options[i]);
+        // The transmit pin: the last pin of the package with a port.
+        for (int pin = 0; pin < ChipDescription::PinCount; ++pin)
+            if (chip.portOfPin(pin) != ProjectRecord::None)
+                record.setTxPin(pin);
+        const std::optional<QString> txd = ConfigGenerator::transmitLine(record, chip);
+        ASSERT_TRUE(txd.has_value());
+        ConfigGenerator::Job job;
+        job.projectPath = tmp.path() + "/" + QFileInfo(device).completeBaseName() + ".qxtk";
+        job.record = &record;
+        job.chip = &chip;
+        job.moduleDir = module;
+        job.shownChannels = int(record.enabledChannels().size());
+        ASSERT_TRUE(ConfigGenerator::generate(job))
+            << services.prompt.texts().join('\n').toStdString();
+
+        const auto formed = ConfigGenerator::targets(job.projectPath, chip, module);
+        ASSERT_TRUE(formed.error.isEmpty());
+        EXPECT_EQ(services.shell.opened.last(), formed.targets.uvproj);
+        EXPECT_TRUE(QFileInfo(formed.targets.uvproj).isFile());
+        const auto counts = ProjectRules::computeCounts(record, job.shownChannels);
+        for (const RewriteRequest& r :
+             ConfigGenerator::requests(record, chip, counts, formed.targets))
+            for (const RewriteEntry& e : r.entries) {
+                const QByteArray line = "\r\n" + e.key.toLatin1() + QByteArray(e.tabs, '\t') +
+                                        e.value.toLatin1() + "\r\n";
+                EXPECT_TRUE(readAll(r.path).contains(line)) << e.key.toStdString();
+            }
+        EXPECT_TRUE(readAll(formed.targets.uartDebug).contains("\r\n" + txd->toLatin1() + "\r\n"));
+    }
+    EXPECT_TRUE(services.prompt.shown.isEmpty())
+        << services.prompt.texts().join('\n').toStdString();
+}
+
 // The value of the first entry of the request that carries key.
 QString valueOf(const QList<RewriteRequest>& requests, const QString& key)
 {

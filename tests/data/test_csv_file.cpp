@@ -2,6 +2,7 @@
 #include "data/SavedRowList.h"
 #include "link/TouchFrame.h"
 #include "platform/testing/RecordingServices.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <memory>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A recorded run on channels 1 and 12 with a negative differ.
 SavedRowList& recordedRun(SavedRowList& rows)
 {
@@ -60,7 +48,7 @@ TEST_F(CsvFileTest, SavedRunReadsBackIntoThePlaybackVector)
     recordedRun(rows);
     QString error;
     ASSERT_TRUE(CsvFile::writeFile(path("run.CSV"), rows.contents(), &error));
-    EXPECT_EQ(readAll(path("run.CSV")),
+    EXPECT_EQ(testfiles::read(path("run.CSV")),
               QByteArray("TIME,TK01_B,TK01_R,TK01_D,TK12_B,TK12_R,TK12_D\r\n"
                          "0,2000,65535,-5,2001,65535,-5\r\n"
                          "1,2000,65535,32767,2001,65535,32767\r\n"));
@@ -150,7 +138,7 @@ TEST_F(CsvFileTest, SaveAsRemembersThePathAndSaveReusesIt)
     CsvFile later;
     ASSERT_TRUE(later.Save(rows));
     EXPECT_EQ(services.chooser.fileRequests.size(), 1) << "save writes silently";
-    EXPECT_EQ(readAll(path("first.CSV")), QByteArray("TIME\r\n5\r\n"));
+    EXPECT_EQ(testfiles::read(path("first.CSV")), QByteArray("TIME\r\n5\r\n"));
     EXPECT_TRUE(services.prompt.shown.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"first.CSV"});
 }
@@ -165,7 +153,7 @@ TEST_F(CsvFileTest, CancelledOrFailedSaveAsKeepsTheRememberedPath)
     EXPECT_FALSE(file.SaveAs(rows));
     EXPECT_TRUE(file.errorText().isEmpty()) << "a cancel is no failure";
 
-    writeAll(path("notafolder"), "x");
+    ASSERT_TRUE(testfiles::write(path("notafolder"), "x"));
     const QString bad = path("notafolder/run.CSV");
     services.chooser.results = {bad};
     EXPECT_FALSE(file.SaveAs(rows));
@@ -175,17 +163,18 @@ TEST_F(CsvFileTest, CancelledOrFailedSaveAsKeepsTheRememberedPath)
 
 TEST_F(CsvFileTest, WriteReplacesAnOldFileWhole)
 {
-    writeAll(path("old.CSV"), "old content that is longer than the new one\r\n");
+    ASSERT_TRUE(
+        testfiles::write(path("old.CSV"), "old content that is longer than the new one\r\n"));
     services.chooser.results = {path("old.CSV")};
     CsvFile file;
     ASSERT_TRUE(file.Write({"TIME\r\n", "1\r\n"}));
-    EXPECT_EQ(readAll(path("old.CSV")), QByteArray("TIME\r\n1\r\n"));
+    EXPECT_EQ(testfiles::read(path("old.CSV")), QByteArray("TIME\r\n1\r\n"));
 }
 
 TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
 {
-    writeAll(path("bad.CSV"), "TIME,TK77_B\r\n1\r\n");
-    writeAll(path("good.CSV"), "TIME,TK05_B,TK05_R,TK05_D\r\n0,1,2,-3\r\n");
+    ASSERT_TRUE(testfiles::write(path("bad.CSV"), "TIME,TK77_B\r\n1\r\n"));
+    ASSERT_TRUE(testfiles::write(path("good.CSV"), "TIME,TK05_B,TK05_R,TK05_D\r\n0,1,2,-3\r\n"));
     const struct
     {
         std::optional<QString> chosen;

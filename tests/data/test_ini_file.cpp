@@ -1,5 +1,6 @@
 #include "data/CIniFile.h"
 #include "platform/ModuleDir.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,19 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class IniFileTest : public ::testing::Test
 {
 protected:
@@ -33,8 +21,9 @@ protected:
 
 TEST_F(IniFileTest, ReadIntegerTakesTheLeadingNumber)
 {
-    writeAll(file("a.ini"), "[S]\r\nmixed=12abc\r\nletters=abc\r\nempty=\r\nneg= -7 \r\n"
-                            "quoted=\"42\"\r\nhuge=99999999999\r\n");
+    ASSERT_TRUE(testfiles::write(file("a.ini"),
+                                 "[S]\r\nmixed=12abc\r\nletters=abc\r\nempty=\r\nneg= -7 \r\n"
+                                 "quoted=\"42\"\r\nhuge=99999999999\r\n"));
     CIniFile ini("a.ini");
     const struct
     {
@@ -62,15 +51,15 @@ TEST_F(IniFileTest, SetFileNameBindsAndCreatesOnlyMissingFiles)
 
     QDir(dir.path()).mkdir("Dll");
     bare.SetFileName("Dll/Settings.dll");
-    EXPECT_EQ(readAll(bare.FileName()), QByteArray()) << "missing file is created empty";
+    EXPECT_EQ(testfiles::read(bare.FileName()), QByteArray()) << "missing file is created empty";
 
     QTemporaryDir other;
     const QString absolute = other.filePath("dev.ini");
-    writeAll(absolute, "[A]\r\nk=1\r\n");
+    ASSERT_TRUE(testfiles::write(absolute, "[A]\r\nk=1\r\n"));
     CIniFile abs;
     abs.SetFileName(absolute);
     EXPECT_EQ(abs.FileName(), absolute);
-    EXPECT_EQ(readAll(absolute), QByteArray("[A]\r\nk=1\r\n")) << "existing file untouched";
+    EXPECT_EQ(testfiles::read(absolute), QByteArray("[A]\r\nk=1\r\n")) << "existing file untouched";
 
     abs.SetFileName(QString());
     EXPECT_EQ(abs.FileName(), absolute) << "an empty path changes nothing";
@@ -85,7 +74,7 @@ TEST_F(IniFileTest, ClearEmptiesTheFile)
     CIniFile ini("c.ini");
     ini.WriteInteger("A", "k", 5);
     ini.Clear();
-    EXPECT_EQ(readAll(file("c.ini")), QByteArray());
+    EXPECT_EQ(testfiles::read(file("c.ini")), QByteArray());
     EXPECT_EQ(ini.ReadInteger("A", "k", -1), -1);
 }
 
@@ -122,17 +111,17 @@ TEST_F(IniFileTest, TypedValuesRoundTrip)
 
 TEST_F(IniFileTest, DateAndTimeTextsThatCannotBeConvertedGiveTheDefault)
 {
-    writeAll(file("d.ini"), "[D]\r\n"
-                            "nodash=2024/03/09 10:00:00\r\n"
-                            "nospace=2024-03-09\r\n"
-                            "badmonth=2024-13-01 10:00:00\r\n"
-                            "feb30=2024-02-30 10:00:00\r\n"
-                            "oldyear=1800-01-01 10:00:00\r\n"
-                            "badhour=2024-01-01 24:00:00\r\n"
-                            "shorttime=2024-01-02 10:30\r\n"
-                            "t_nocolon=1030\r\n"
-                            "t_short=10:30\r\n"
-                            "t_bad=10:61:00\r\n");
+    ASSERT_TRUE(testfiles::write(file("d.ini"), "[D]\r\n"
+                                                "nodash=2024/03/09 10:00:00\r\n"
+                                                "nospace=2024-03-09\r\n"
+                                                "badmonth=2024-13-01 10:00:00\r\n"
+                                                "feb30=2024-02-30 10:00:00\r\n"
+                                                "oldyear=1800-01-01 10:00:00\r\n"
+                                                "badhour=2024-01-01 24:00:00\r\n"
+                                                "shorttime=2024-01-02 10:30\r\n"
+                                                "t_nocolon=1030\r\n"
+                                                "t_short=10:30\r\n"
+                                                "t_bad=10:61:00\r\n"));
     CIniFile ini("d.ini");
     const qint64 fallback = 123;
     for (const char* key : {"nodash", "nospace", "badmonth", "feb30", "oldyear", "badhour"})
@@ -148,7 +137,7 @@ TEST_F(IniFileTest, DateAndTimeTextsThatCannotBeConvertedGiveTheDefault)
 
 TEST_F(IniFileTest, ExistenceChecksAreCaseSensitiveListingsAreNot)
 {
-    writeAll(file("e.ini"), "[Settings]\r\nWndText=Q\r\n[Other]\r\n");
+    ASSERT_TRUE(testfiles::write(file("e.ini"), "[Settings]\r\nWndText=Q\r\n[Other]\r\n"));
     CIniFile ini("e.ini");
     EXPECT_EQ(ini.ReadSections(), (QStringList{"Settings", "Other"}));
     EXPECT_TRUE(ini.SectionExists("Settings"));
@@ -163,6 +152,6 @@ TEST_F(IniFileTest, ExistenceChecksAreCaseSensitiveListingsAreNot)
     ini.ClearSection("Other");
     ini.EraseSection("Other");
     ini.UpdateFile();
-    EXPECT_EQ(readAll(file("e.ini")), QByteArray("[Settings]\r\n"));
+    EXPECT_EQ(testfiles::read(file("e.ini")), QByteArray("[Settings]\r\n"));
 }
 } // namespace

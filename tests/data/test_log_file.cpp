@@ -1,4 +1,5 @@
 #include "data/CLogFile.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -6,12 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 const QString kStamp = QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2} : ");
 
 TEST(AppLog, FileHoldsStartPrefixedMessagesAndEndWithCrLf)
@@ -30,9 +25,9 @@ TEST(AppLog, FileHoldsStartPrefixedMessagesAndEndWithCrLf)
         log.Write(QStringLiteral("plain"), 2);
         log.Write(QStringLiteral("读取失败"), 3);
         // Each line reaches the disk at once.
-        EXPECT_TRUE(readAll(path).contains("[ERROR] "));
+        EXPECT_TRUE(testfiles::read(path).contains("[ERROR] "));
     }
-    const QString text = QString::fromUtf8(readAll(path));
+    const QString text = QString::fromUtf8(testfiles::read(path));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 6) << text.toStdString();
     EXPECT_TRUE(lines[5].isEmpty()) << "every line ends with CR LF";
@@ -76,7 +71,7 @@ TEST(AppLog, OffModeWritesNothingToTheFile)
     log.Open(path);
     log.setMode(CLogFile::Off);
     log.Write("secret", 1);
-    EXPECT_FALSE(readAll(path).contains("secret"));
+    EXPECT_FALSE(testfiles::read(path).contains("secret"));
 }
 
 TEST(AppLog, UnwritableFolderIsHarmless)

@@ -3,11 +3,14 @@
 #include "display/CSetMinMaxDlg.h"
 #include "display/CSetPointDlg.h"
 #include "display/DisplayDialogRules.h"
+#include "display/DisplayDialogs.h"
 #include "platform/testing/RecordingServices.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +162,61 @@ TEST(ColourDialog, CellsCaptionsLayoutAndPicking)
     QTest::mouseClick(dialog.cell(4), Qt::LeftButton); // picker cancelled
     EXPECT_EQ(dialog.colours()[4], colours[4]);
     dialog.grab().save(QDir::temp().filePath("quillon-colorset.png"));
+}
+
+// Runs `act` on the modal dialog once it is open.
+template <typename Dialog, typename Act> void whenOpen(Act act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
+    });
+}
+
+TEST(WaveViewDialogs, OkHandsBackTheEditsCancelLeavesThem)
+{
+    ScopedServices services;
+    DisplayDialogs dialogs;
+    std::array<int, 3> minimum{1000, 1000, -200};
+    std::array<int, 3> maximum{3000, 3000, 200};
+    whenOpen<CSetMinMaxDlg>([](CSetMinMaxDlg* d) {
+        d->maximumField(2)->setText("500");
+        d->accept();
+    });
+    EXPECT_TRUE(dialogs.editAxisRanges(nullptr, minimum, maximum));
+    EXPECT_EQ(maximum, (std::array<int, 3>{3000, 3000, 500}));
+    whenOpen<CSetMinMaxDlg>([](CSetMinMaxDlg* d) {
+        d->maximumField(0)->setText("1");
+        d->reject();
+    });
+    EXPECT_FALSE(dialogs.editAxisRanges(nullptr, minimum, maximum));
+    EXPECT_EQ(maximum[0], 3000);
+
+    unsigned points = 500;
+    whenOpen<CSetPointDlg>([](CSetPointDlg* d) {
+        d->field()->setText("2000");
+        d->accept();
+    });
+    EXPECT_TRUE(dialogs.editMaxPoint(nullptr, points));
+    EXPECT_EQ(points, 2000u);
+
+    std::array<uint32_t, 36> channel{};
+    std::array<uint32_t, 9> chart{};
+    for (int i = 0; i < 36; ++i)
+        channel[size_t(i)] = uint32_t(i);
+    for (int i = 0; i < 9; ++i)
+        chart[size_t(i)] = uint32_t(100 + i);
+    whenOpen<CColorSetDlg>([](CColorSetDlg* d) {
+        EXPECT_EQ(d->cell(35)->colour(), 35u);
+        EXPECT_EQ(d->cell(36)->colour(), 100u);
+        d->setPicker([](uint32_t, QWidget*) { return std::optional<uint32_t>(0x123456); });
+        d->pickColour(37);
+        d->accept();
+    });
+    EXPECT_TRUE(dialogs.editColours(nullptr, channel, chart));
+    EXPECT_EQ(chart[1], 0x123456u);
+    EXPECT_EQ(channel[35], 35u);
 }
 
 } // namespace

@@ -37,8 +37,9 @@ struct RecordingHost : DisplayPaneHost
     {
         static const uint32_t kColours[] = {0x8080FF, 0xFFFFFF, 0x0000FF, 0x800040, 0x80FFFF,
                                             0x400040, 0x404080, 0xFF0080, 0x80FF80, 0xC0C0C0};
-        return kColours[channel % 10] + uint32_t(channel / 10);
+        return kColours[channel % 10] + uint32_t(channel / 10) + colourShift;
     }
+    uint32_t colourShift = 0;
 };
 
 class DisplayPane : public testing::Test
@@ -114,6 +115,11 @@ TEST_F(DisplayPane, ChannelsShowTheirButtonsCaptionsAndColours)
     EXPECT_TRUE(core.visible(DisplaySettingsCore::kSelectAllIndex));
     EXPECT_TRUE(core.selectAll());
     EXPECT_EQ(core.face(6), host.channelColour(7)); // colours follow the channel number
+
+    host.colourShift = 5; // the colour dialog changed the table
+    core.reloadColours();
+    EXPECT_EQ(core.face(6), host.channelColour(7));
+    EXPECT_EQ(host.channelColour(7), RecordingHost().channelColour(7) + 5);
 }
 
 TEST_F(DisplayPane, OnePositionOffTurnsSelectAllOffAndBackOn)
@@ -193,27 +199,45 @@ TEST_F(DisplayPane, TabButtonsActivateFollowingDoesNot)
 
 TEST_F(DisplayPane, RawDualSwitchTwiceRestoresTheRecord)
 {
-    DisplaySettingsCore core(host);
-    run({0});
-    frame->hasBase2 = 1;
-    frame->showRaw2 = 1; // only one of the two set: the switch turns both on first
-    core.setChannels(frame.get());
-    EXPECT_TRUE(core.rawDualVisible());
-    EXPECT_EQ(core.rawDualCaption(), "原始数据");
+    struct Case
+    {
+        uint8_t raw2, base2;       // the record before the first click
+        uint8_t afterOne;          // both flags after one click
+        const char* captionBefore; // the switch as the run starts
+        const char* captionAfterOne;
+    };
+    // A record with only one of the two set (chosen in the Settings menu) counts as off: the
+    // first click turns both on.
+    const Case cases[] = {{0, 0, 1, "原始数据", "双频数据"},
+                          {1, 1, 0, "双频数据", "原始数据"},
+                          {1, 0, 1, "原始数据", "双频数据"}};
+    for (const Case& c : cases) {
+        DisplaySettingsCore core(host);
+        run({0});
+        frame->hasBase2 = 1;
+        frame->showRaw2 = c.raw2;
+        frame->showBase2 = c.base2;
+        core.setChannels(frame.get());
+        EXPECT_TRUE(core.rawDualVisible());
+        EXPECT_EQ(core.rawDualCaption(), c.captionBefore);
 
-    core.command(DisplaySettingsCore::kRawDualId);
-    EXPECT_EQ(frame->showRaw2, 1);
-    EXPECT_EQ(frame->showBase2, 1);
-    EXPECT_EQ(core.rawDualCaption(), "双频数据");
-    EXPECT_EQ(core.rawDualFace(), DisplaySettingsCore::kOnColour);
-    core.command(DisplaySettingsCore::kRawDualId);
-    EXPECT_EQ(frame->showRaw2, 0);
-    EXPECT_EQ(frame->showBase2, 0);
-    EXPECT_EQ(core.rawDualCaption(), "原始数据");
-    core.command(DisplaySettingsCore::kRawDualId);
-    core.command(DisplaySettingsCore::kRawDualId);
-    EXPECT_EQ(frame->showRaw2, 0);
-    EXPECT_EQ(frame->showBase2, 0);
+        core.command(DisplaySettingsCore::kRawDualId);
+        EXPECT_EQ(frame->showRaw2, c.afterOne);
+        EXPECT_EQ(frame->showBase2, c.afterOne);
+        EXPECT_EQ(core.rawDualCaption(), c.captionAfterOne);
+        EXPECT_EQ(core.rawDualFace(),
+                  c.afterOne ? DisplaySettingsCore::kOnColour : DisplaySettingsCore::kOffColour);
+        core.command(DisplaySettingsCore::kRawDualId);
+        if (c.raw2 == c.base2) {
+            EXPECT_EQ(frame->showRaw2, c.raw2);
+            EXPECT_EQ(frame->showBase2, c.base2);
+        } else {
+            EXPECT_EQ(frame->showRaw2 + frame->showBase2, 0);
+        }
+    }
+    DisplaySettingsCore noRun(host);
+    noRun.command(DisplaySettingsCore::kRawDualId); // no record yet: nothing to switch
+    EXPECT_FALSE(noRun.rawDualOn());
 }
 
 TEST_F(DisplayPane, FormShowsTheCoreAndForwardsClicks)

@@ -3,6 +3,7 @@
 #include "display/SheetModel.h"
 #include "link/TouchFrame.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFont>
 #include <QMenu>
@@ -183,6 +184,21 @@ TEST(SheetModel, ChannelListGrowingWithoutResetStaysInItsColumns)
     EXPECT_FALSE(wide.cellText(0, 4).isEmpty());
 }
 
+TEST(SheetModel, SerialNumbersWithGapsRepeatsAndWrap)
+{
+    // Serials normally count up by one; any other sequence must still show row by row.
+    const int32_t serials[] = {0, 1, 2, 7, 8, 8, -3, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    SheetModel model;
+    auto batch = makeBatch({0}, 10);
+    std::copy(std::begin(serials), std::end(serials), batch->sampleSerial);
+    model.addBatch(*batch, SheetModel::AllKinds);
+    model.addBatch(*makeBatch({0}, 2, 3), SheetModel::AllKinds);
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(model.cellText(row, 0), QString::number(serials[row])) << row;
+    EXPECT_EQ(model.cellText(10, 0), "3");
+    EXPECT_EQ(model.cellText(11, 0), "4");
+}
+
 TEST(SheetModel, RowsAcrossStorageBlocks)
 {
     SheetModel model;
@@ -225,6 +241,20 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     EXPECT_FALSE(view.columnsBuilt());
     view.addBatch(nullptr);
     EXPECT_EQ(view.rowCount(), 0);
+}
+
+TEST(SheetView, ContextMenuOffersClearScreen)
+{
+    CSheetView view;
+    view.addBatch(makeBatch({0}, 3).get());
+    const auto actions = view.findChildren<QAction*>();
+    auto clear = std::find_if(actions.begin(), actions.end(),
+                              [](QAction* a) { return a->text() == "清屏"; });
+    ASSERT_NE(clear, actions.end());
+    EXPECT_EQ((*clear)->data().toInt(), CSheetView::kClearScreenCommand);
+    (*clear)->trigger();
+    EXPECT_EQ(view.rowCount(), 0);
+    EXPECT_TRUE(view.columnsBuilt());
 }
 
 TEST(SheetView, KindBitsSetAndClearedByThePane)

@@ -22,7 +22,15 @@ public:
         std::vector<int16_t> differ;
     };
 
-    void runStarted() override { note("start"); }
+    void runStarted() override
+    {
+        if (clearOnStart) {
+            std::lock_guard lock(m_mutex);
+            samples.clear();
+            batchSizes.clear();
+        }
+        note("start");
+    }
     void runEnded() override { note("end"); }
     void batchReady(const TouchFrame& frame) override
     {
@@ -76,10 +84,17 @@ public:
         m_changed.notify_all();
     }
 
+    // Waits until done holds; also polls, for conditions no report announces.
     bool waitFor(const std::function<bool()>& done, int ms = 5000)
     {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), done);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            m_changed.wait_for(lock, std::chrono::milliseconds(10));
+        }
+        return true;
     }
     std::unique_lock<std::mutex> lock() { return std::unique_lock(m_mutex); }
 
@@ -91,6 +106,7 @@ public:
     std::vector<int> batchSizes;
     std::vector<Sample> samples;
     SavedRowList rows;
+    bool clearOnStart = false; // a new run or replay starts a fresh sample list
     std::function<bool(int)> shown = [](int) { return true; };
     std::function<void(const TouchFrame&)> onBatch;
 

@@ -2,6 +2,8 @@
 #include "link/FrameDecoder.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkStatus.h"
+#include "link/PortChoice.h"
+#include "support/PortDiscovery.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -361,5 +363,31 @@ TEST(LinkStatusTest, TextsAndColours)
         EXPECT_EQ(status.text(), c.text);
         EXPECT_EQ(status.colour(), c.colour);
         EXPECT_EQ(status.changesConnectionPane(), c.state != LinkState::Firmware);
+    }
+}
+
+TEST(PortChoiceTest, SavedPortWinsBuiltInAndBluetoothNeverChosen)
+{
+    const std::vector<QXPortInfo> ports = {
+        {1, "通信端口 (COM1)", "/dev/ttyS0"},
+        {4, "蓝牙链接 (COM4)", "/dev/rfcomm0"},
+        {5, "CH340 (COM5)", "/dev/ttyUSB0"},
+        {7, "/dev/pts/3 (COM7)", "/dev/pts/3"},
+    };
+    struct Case
+    {
+        std::vector<QXPortInfo> ports;
+        int saved;
+        int chosen;
+    };
+    const Case cases[] = {
+        {ports, 7, 7}, {ports, 0, 5}, {ports, 4, 5}, {ports, 9, 5}, {{ports[0], ports[1]}, 1, 0},
+        {{}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        const PortChoice choice = PortChoice::choose(c.ports, c.saved);
+        EXPECT_EQ(choice.port, c.chosen) << "saved " << c.saved;
+        EXPECT_EQ(choice.status().text(), c.chosen ? QStringLiteral("COM%1未连接").arg(c.chosen)
+                                                   : QStringLiteral("无设备"));
     }
 }

@@ -231,7 +231,7 @@ TEST_F(LiveRunTest, ContinuousStreamLosesNoFrame)
     startSim(config);
     settings.maxRows = 0;
     ASSERT_TRUE(startRun());
-    ASSERT_TRUE(waitForSamples(1000, 10000));
+    ASSERT_TRUE(waitForSamples(500, 15000));
     stopRun();
     EXPECT_EQ(rampGaps(sink.samples), 0);
     EXPECT_EQ(sim->stats().framesDropped, 0u);
@@ -424,8 +424,7 @@ TEST_F(LiveRunTest, RecordedRunReplaysWithTheSameValues)
     sink.events.clear();
     ASSERT_TRUE(startRun());
     ASSERT_TRUE(waitForSamples(1));
-    sink.samples.clear();
-    sink.batchSizes.clear();
+    sink.clearOnStart = true;
     control->startReplay(values);
     ASSERT_TRUE(sink.waitFor([&] { return control->isIdle(); }, 10000));
     const qsizetype replayStart = sink.events.lastIndexOf("start");

@@ -3,6 +3,7 @@
 #include "platform/QtServices.h"
 #include "platform/TextNumbers.h"
 #include "platform/testing/RecordingServices.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,20 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 TEST(LeadingInt, ReadsLikeAtoi)
 {
     const struct
@@ -102,11 +89,11 @@ TEST(FolderCopy, CopiesTreeReplacesFilesAndReportsProgress)
     QTemporaryDir dir;
     const QString src = dir.filePath("Demo/PROJ");
     const QString dst = dir.filePath("out/PROJ");
-    writeAll(src + "/a.c", "int a;");
-    writeAll(src + "/inc/cfg.h", "#define X 1\r\n");
+    ASSERT_TRUE(testfiles::write(src + "/a.c", "int a;"));
+    ASSERT_TRUE(testfiles::write(src + "/inc/cfg.h", "#define X 1\r\n"));
     QDir().mkpath(src + "/empty");
-    writeAll(dst + "/inc/cfg.h", "old");
-    writeAll(dst + "/keep.txt", "mine");
+    ASSERT_TRUE(testfiles::write(dst + "/inc/cfg.h", "old"));
+    ASSERT_TRUE(testfiles::write(dst + "/keep.txt", "mine"));
 
     QList<QPair<int, int>> steps;
     QString error;
@@ -118,9 +105,9 @@ TEST(FolderCopy, CopiesTreeReplacesFilesAndReportsProgress)
         },
         &error))
         << error.toStdString();
-    EXPECT_EQ(readAll(dst + "/a.c"), QByteArray("int a;"));
-    EXPECT_EQ(readAll(dst + "/inc/cfg.h"), QByteArray("#define X 1\r\n"));
-    EXPECT_EQ(readAll(dst + "/keep.txt"), QByteArray("mine"));
+    EXPECT_EQ(testfiles::read(dst + "/a.c"), QByteArray("int a;"));
+    EXPECT_EQ(testfiles::read(dst + "/inc/cfg.h"), QByteArray("#define X 1\r\n"));
+    EXPECT_EQ(testfiles::read(dst + "/keep.txt"), QByteArray("mine"));
     EXPECT_TRUE(QDir(dst + "/empty").exists());
     EXPECT_EQ(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_FALSE(QFile::exists(dst + "/inc/cfg.h.part"));
@@ -133,8 +120,8 @@ TEST(FolderCopy, FailuresAndCancelAreReported)
     EXPECT_FALSE(copyFolderTree(dir.filePath("none"), dir.filePath("out"), {}, &error));
     EXPECT_TRUE(error.contains(dir.filePath("none")));
 
-    writeAll(dir.filePath("src/a"), "1");
-    writeAll(dir.filePath("src/b"), "2");
+    ASSERT_TRUE(testfiles::write(dir.filePath("src/a"), "1"));
+    ASSERT_TRUE(testfiles::write(dir.filePath("src/b"), "2"));
     error.clear();
     int calls = 0;
     EXPECT_FALSE(copyFolderTree(
@@ -142,7 +129,7 @@ TEST(FolderCopy, FailuresAndCancelAreReported)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(calls, 2) << "the copy stops at the first refusal";
 
-    writeAll(dir.filePath("file"), "x");
+    ASSERT_TRUE(testfiles::write(dir.filePath("file"), "x"));
     EXPECT_FALSE(copyFolderTree(dir.filePath("src"), dir.filePath("file/sub"), {}, &error));
 }
 

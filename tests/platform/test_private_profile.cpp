@@ -1,4 +1,5 @@
 #include "platform/PrivateProfile.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,19 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QByteArray kSample = "; settings written on Windows\r\n"
                            "[Settings]\r\n"
                            "  WndText =  Quillon Pro  \r\n"
@@ -191,19 +179,21 @@ TEST_F(ProfileFile, MissingFileReadsEmptyAndIsCreatedByTheFirstWrite)
 {
     EXPECT_FALSE(PrivateProfile::readString(path(), "A", "k"));
     EXPECT_TRUE(PrivateProfile::sectionNames(path()).isEmpty());
-    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_TRUE(PrivateProfile::deleteKey(path(), "A", "k"));
+    EXPECT_TRUE(PrivateProfile::eraseSection(path(), "A"));
+    EXPECT_FALSE(QFile::exists(path())) << "removing from nothing creates no file";
     EXPECT_TRUE(PrivateProfile::writeString(path(), "A", "k", "v"));
-    EXPECT_EQ(readAll(path()), QByteArray("[A]\r\nk=v\r\n"));
+    EXPECT_EQ(testfiles::read(path()), QByteArray("[A]\r\nk=v\r\n"));
     EXPECT_EQ(PrivateProfile::readString(path(), "a", "K"), QStringLiteral("v"));
 }
 
 TEST_F(ProfileFile, WritesLeaveNoTemporaryFilesAndKeepComments)
 {
-    writeAll(path(), "; keep me\r\n[A]\r\nk=1\r\n");
+    ASSERT_TRUE(testfiles::write(path(), "; keep me\r\n[A]\r\nk=1\r\n"));
     EXPECT_TRUE(PrivateProfile::writeString(path(), "A", "k", "2"));
     EXPECT_TRUE(PrivateProfile::writeString(path(), "B", "x", "3"));
     EXPECT_TRUE(PrivateProfile::deleteKey(path(), "A", "k"));
-    EXPECT_EQ(readAll(path()), QByteArray("; keep me\r\n[A]\r\n\r\n[B]\r\nx=3\r\n"));
+    EXPECT_EQ(testfiles::read(path()), QByteArray("; keep me\r\n[A]\r\n\r\n[B]\r\nx=3\r\n"));
     EXPECT_TRUE(PrivateProfile::eraseSection(path(), "B"));
     EXPECT_EQ(PrivateProfile::sectionNames(path()), QStringList{"A"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.ini"});
@@ -212,7 +202,7 @@ TEST_F(ProfileFile, WritesLeaveNoTemporaryFilesAndKeepComments)
 TEST_F(ProfileFile, RefusedWritesReportFailure)
 {
     const QString notAFolder = dir.filePath("plain");
-    writeAll(notAFolder, "x");
+    ASSERT_TRUE(testfiles::write(notAFolder, "x"));
     EXPECT_FALSE(PrivateProfile::writeString(notAFolder + "/set.ini", "A", "k", "v"));
     EXPECT_FALSE(PrivateProfile::writeString(path(), "", "k", "v"));
     EXPECT_FALSE(PrivateProfile::writeString(path(), "A", "  ", "v"));

@@ -2,6 +2,7 @@
 #include "tuning/ChipDescription.h"
 #include "tuning/DeviceFile.h"
 #include "tuning/DevicePath.h"
+#include "tuning/ProjectRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,6 +261,7 @@ TEST(DeviceFileTest, TkSumKeptWithinTheChannelArrays)
 TEST(DeviceFileTest, ShippedFilesAreComplete)
 {
     const QString folder = QStringLiteral(QUILLON_SOURCE_DIR) + "/runtime/Device";
+    const QString demoFolder = QStringLiteral(QUILLON_SOURCE_DIR) + "/runtime/Demo";
     ChipCatalogue cat;
     cat.scan(folder);
     EXPECT_EQ(cat.modelNames(), (QStringList{"QXF1216", "QXF2016", "QXF3032"}));
@@ -282,12 +284,31 @@ TEST(DeviceFileTest, ShippedFilesAreComplete)
             EXPECT_GE(touchPins, chip.tkSum);
             EXPECT_EQ(model.name == "QXF1216", chip.series == 1);
             EXPECT_TRUE(chip.options[0] == 32 || chip.options[0] == 16 || chip.options[0] == 8);
+            // The defaults pass every edit rule with the demo's channels enabled.
+            ProjectRecord record;
+            for (int i = 0; i < ProjectRecord::OptionCount; ++i)
+                record.setOption(i, chip.options[i]);
+            for (int n = 0; n < ProjectRecord::ChannelCount; ++n)
+                record.setChannelEnabled(n, chip.tkEn[n]);
+            const ProjectRules::EditContext context{true, chip.tkEnCount};
+            for (int row = ProjectRules::FoscRow; row < ProjectRules::ParameterCount; ++row) {
+                ProjectRecord edited = record;
+                const auto result =
+                    ProjectRules::applyEdit(edited, row, uint32_t(record.slot(row)), context);
+                EXPECT_TRUE(result.stored) << ProjectRules::label(row).toStdString() << ": "
+                                           << result.message.toStdString();
+                EXPECT_EQ(edited, record) << ProjectRules::label(row).toStdString();
+            }
             const QString base = "/gen/P";
             for (int k = 0; k < ChipDescription::FileKeyCount; ++k) {
                 const DevicePath::Result r = DevicePath::resolve(base, chip.filePaths[k]);
                 EXPECT_TRUE(r.ok()) << ChipDescription::FileKeyNames[k];
                 if (k != ChipDescription::ProjName) {
                     EXPECT_TRUE(r.path.startsWith(base + "/" + chip.projName() + "/"));
+                    // The shipped demo has every file the generator edits or opens.
+                    const DevicePath::Result demo =
+                        DevicePath::resolve(demoFolder, chip.filePaths[k]);
+                    EXPECT_TRUE(QFileInfo(demo.path).isFile()) << demo.path.toStdString();
                 }
             }
         }

@@ -136,6 +136,23 @@ TEST(ProjectFileTest, FailedWriteLeavesOldFileWhole)
     EXPECT_NE(file.write(dir.path() + "/no/such/folder/p.qxtk", numbered(3)), "");
 }
 
+TEST(ProjectFileTest, SaveKeepsPermissionsAndFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString real = dir.path() + "/real.qxtk";
+    const QString link = dir.path() + "/link.qxtk";
+    writeBytes(real, QByteArray(800, '\0'));
+    ASSERT_TRUE(
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(real, link));
+    ProjectFile file;
+    ASSERT_EQ(file.write(link, numbered(4)), "");
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link still points at the project";
+    EXPECT_EQ(readAll(real), numbered(4).toBytes());
+    EXPECT_EQ(QFile::permissions(real) & 0x0FFF,
+              QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
 TEST(ProjectFileTest, CopyOverTheHeldFileKeepsItHeld)
 {
     QTemporaryDir dir;
@@ -315,9 +332,12 @@ TEST_F(ProjectTest, OpenFailureKeepsThePreviousProject)
     EXPECT_EQ(services.prompt.texts(), QStringList{"文件打开失败 : " + file("missing.qxtk")});
     EXPECT_TRUE(logText().contains("[ERROR] "));
 
-    // A second program cannot open the project this one holds.
+    // A second program cannot open the project this one holds, but a tool may read it.
     Project second(moduleDir, nullptr);
     EXPECT_FALSE(second.openPath(file("a.qxtk")));
+    ASSERT_TRUE(second.openPath(file("a.qxtk"), false));
+    EXPECT_FALSE(second.holdsFile());
+    EXPECT_EQ(second.catalogue().currentModel(), "QXF1216");
 }
 
 TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)

@@ -141,6 +141,7 @@ TEST(EditRuleTest, TimeRows)
         {"low baseline below release debounce", OverLowRow, 0, false,
          "低基准线复位时间必须大于按键离开消抖次数"},
         {"huge value", OverZeroRow, 4294967295u, false, "正基准线复位时间设置范围：（0~ 20889）"},
+        {"beyond a slot", ShortKeyRow, 2147483648u, false, "短按键生效时间不能等于大于长按键"},
     });
 }
 

@@ -1,0 +1,167 @@
+// Batches, full redraws and memory of the waveform view at 1920 x 1080 with 108 series.
+
+#include "display/CWaveView.h"
+#include "display/chart/CPlotCtrl.h"
+#include "link/TouchFrame.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kChannels = 36;
+
+// Touch-like values: a baseline per channel with noise and now and then a touch.
+class Stream
+{
+public:
+    Stream() : m_frame(std::make_unique<TouchFrame>())
+    {
+        m_frame->channelCount = kChannels;
+        for (int p = 0; p < kChannels; ++p)
+            m_frame->channelIds[p] = uint8_t(p);
+        m_frame->displayMask = (1ull << kChannels) - 1;
+        // Noise drawn up front: its cost is not the view's.
+        std::mt19937 rng(5);
+        std::normal_distribution<double> noise(0, 6);
+        for (double& v : m_noise)
+            v = std::round(noise(rng));
+    }
+
+    const TouchFrame* next(int m = 40)
+    {
+        m_frame->sampleCount = m;
+        for (int s = 0; s < m; ++s) {
+            const int t = m_frame->sampleCounter++;
+            m_frame->sampleSerial[s] = t;
+            for (int p = 0; p < kChannels; ++p) {
+                const int i = TouchFrame::at(p, s);
+                const int base = 1500 + 40 * p;
+                const int raw = base + int(noise()) + (((t / 300 + p) % 9 == 0) ? 120 : 0);
+                m_frame->baseLine[i] = uint16_t(base);
+                m_frame->rawData[i] = uint16_t(raw);
+                m_frame->differ[i] = int16_t(raw - base);
+            }
+        }
+        return m_frame.get();
+    }
+
+    double value(int kind, int p, int t)
+    {
+        const double base = 1500 + 40 * p;
+        const double raw = base + noise() + (((t / 300 + p) % 9 == 0) ? 120 : 0);
+        return kind == 0 ? base : kind == 1 ? raw : raw - base;
+    }
+
+private:
+    double noise() { return m_noise[m_next++ % m_noise.size()]; }
+
+    std::unique_ptr<TouchFrame> m_frame;
+    std::vector<double> m_noise = std::vector<double>(65521);
+    size_t m_next = 0;
+};
+
+std::unique_ptr<CWaveView> makeView()
+{
+    auto view = std::make_unique<CWaveView>();
+    view->resize(1920, 1080);
+    return view;
+}
+
+// Grows every series to `points` points directly (one append per series), so that a
+// long run is set up without drawing it batch by batch.
+void fillSeries(CWaveView& view, Stream& stream, int points)
+{
+    view.addBatch(stream.next(1)); // creates the 108 series
+    const int start = 1, n = points - 1;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[size_t(i)] = start + i;
+    for (int k = 0; k < 3; ++k) {
+        CPlotCtrl* chart = view.chart(k);
+        chart->SuspendRefresh();
+        for (int p = 0; p < kChannels; ++p) {
+            for (int i = 0; i < n; ++i)
+                y[size_t(i)] = stream.value(k, p, start + i);
+            view.seriesAt(k, p)->AppendPoints(x.data(), y.data(), unsigned(n));
+        }
+        chart->ResumeRefresh();
+    }
+}
+
+void redrawAll(CWaveView& view)
+{
+    for (int k = 0; k < 3; ++k)
+        view.chart(k)->Redraw();
+}
+
+void reportMemory(benchmark::State& state, const CWaveView& view)
+{
+    size_t bytes = 0, points = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int p = 0; p < kChannels; ++p) {
+            const CPlotLineSeries* s = view.seriesAt(k, p);
+            bytes += s->store().memoryBytes() + sizeof(CPlotLineSeries);
+            points += s->PointCount();
+        }
+    state.counters["points"] = double(points);
+    state.counters["bytes_per_point"] = double(bytes) / double(points);
+}
+
+// One batch of 40 samples in scroll display at 500 points: append, drop, redraw.
+void BM_ScrollBatch500(benchmark::State& state)
+{
+    auto view = makeView();
+    Stream stream;
+    for (int i = 0; i < 15; ++i)
+        view->addBatch(stream.next());
+    for (auto _ : state)
+        view->addBatch(stream.next());
+    reportMemory(state, *view);
+}
+BENCHMARK(BM_ScrollBatch500)->Unit(benchmark::kMillisecond);
+
+void BM_FullRedraw(benchmark::State& state)
+{
+    auto view = makeView();
+    view->runCommand(CWaveView::kCmdCompress);
+    Stream stream;
+    fillSeries(*view, stream, int(state.range(0)));
+    for (auto _ : state)
+        redrawAll(*view);
+    reportMemory(state, *view);
+}
+BENCHMARK(BM_FullRedraw)->Arg(500)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A batch in compress display on a long run: every batch moves the time axis.
+void BM_CompressBatch100k(benchmark::State& state)
+{
+    auto view = makeView();
+    view->runCommand(CWaveView::kCmdCompress);
+    Stream stream;
+    fillSeries(*view, stream, 100000);
+    for (int i = 0; i < 2500 + 1; ++i)
+        stream.next(); // serials continue after the filled points
+    for (auto _ : state)
+        view->addBatch(stream.next());
+}
+BENCHMARK(BM_CompressBatch100k)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A profile folder of its own: the figures must not depend on the user's settings.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

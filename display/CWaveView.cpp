@@ -1,0 +1,383 @@
+#include "display/CWaveView.h"
+
+#include "display/WaveProfile.h"
+#include "display/chart/CPlotCtrl.h"
+#include "link/TouchFrame.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <algorithm>
+#include <climits>
+
+namespace {
+const char* const kKindNames[CWaveView::kKinds] = {"BaseLine", "RawData", "Differ"};
+const int kDefaultMin[CWaveView::kKinds] = {1000, 1000, -200};
+const int kDefaultMax[CWaveView::kKinds] = {3000, 3000, 200};
+const QString kViewSection = QStringLiteral("CWaveView");
+const QString kColourSection = QStringLiteral("UI_Color");
+const QString kChannelSection = QStringLiteral("TK_Color");
+
+// The leading decimal number of a profile text; text that is no number reads as 0.
+int leadingInt(const QString& text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    bool ok = false;
+    const long long v = t.left(i).toLongLong(&ok);
+    return ok ? int(std::clamp<long long>(v, INT_MIN, INT_MAX)) : 0;
+}
+
+} // namespace
+
+CWaveView::CWaveView(QWidget* parent) : QWidget(parent)
+{
+    m_uiMaxPoint = unsigned(WaveProfile::getInt(kViewSection, QStringLiteral("m_uiMaxPoint"), 500));
+    m_bRemovePoints = WaveProfile::getInt(kViewSection, QStringLiteral("m_bRemovePoints"), 1);
+    for (int i = 0; i < 9; ++i)
+        m_chartColours[i] = uint32_t(
+            WaveProfile::getInt(kColourSection, QLatin1String(WaveProfile::kChartColourKeys[i]),
+                                int(WaveProfile::kDefaultChartColours[i])));
+    for (int ch = 0; ch < kPositions; ++ch)
+        m_ownChannelColours[ch] =
+            uint32_t(WaveProfile::getInt(kChannelSection, WaveProfile::channelColourKey(ch),
+                                         int(WaveProfile::kDefaultChannelColours[ch])));
+    createCharts();
+    buildMenu();
+    layoutCharts();
+}
+
+CWaveView::~CWaveView() = default;
+
+void CWaveView::createCharts()
+{
+    for (int k = 0; k < kKinds; ++k) {
+        auto* chart = new CPlotCtrl(this, kFirstChartId + k);
+        m_charts[k] = chart;
+        chart->SuspendRefresh();
+        chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
+        chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
+        chart->AddTitleLine(QLatin1String(kKindNames[k]));
+        chart->setGradient(false);
+        const QString section = QLatin1String(kKindNames[k]);
+        int lo = leadingInt(WaveProfile::getString(section, QStringLiteral("MIN"),
+                                                   QString::number(kDefaultMin[k])));
+        const int hi = leadingInt(WaveProfile::getString(section, QStringLiteral("MAX"),
+                                                         QString::number(kDefaultMax[k])));
+        if (hi < lo)
+            lo = hi;
+        m_axisMin[k] = lo;
+        m_axisMax[k] = hi;
+        CPlotAxis* left = chart->axis(PlotSlot::Left);
+        left->SetRange(lo, hi);
+        left->SetAutoMode(CPlotAxis::Manual);
+        CPlotAxis* bottom = chart->axis(PlotSlot::Bottom);
+        bottom->SetRange(0, 100);
+        bottom->SetAutoMode(CPlotAxis::FullAuto);
+        chart->ResumeRefresh();
+    }
+    applyChartColours();
+}
+
+void CWaveView::buildMenu()
+{
+    m_menu = std::make_unique<QMenu>();
+    auto add = [this](int id, const char* text) {
+        QAction* a = m_menu->addAction(QString::fromUtf8(text));
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        return a;
+    };
+    m_compressAction = add(kCmdCompress, "压缩显示");
+    m_scrollAction = add(kCmdScroll, "滚动显示");
+    add(kCmdMaxPoint, "滚动显示数据最大个数设置");
+    add(kCmdAxisRange, "纵坐标轴设置");
+    add(kCmdColours, "颜色设置");
+    add(kCmdClear, "清屏");
+    auto* group = new QActionGroup(m_menu.get());
+    for (QAction* a : {m_compressAction, m_scrollAction}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    (m_bRemovePoints == 0 ? m_compressAction : m_scrollAction)->setChecked(true);
+}
+
+void CWaveView::setDialogs(WaveDialogs* dialogs)
+{
+    m_dialogs = dialogs ? dialogs : &m_noDialogs;
+}
+
+void CWaveView::setChannelColourTable(std::array<uint32_t, 36>* table)
+{
+    m_channelColours = table ? table : &m_ownChannelColours;
+}
+
+void CWaveView::layoutCharts()
+{
+    // Rows per layout, in the order BaseLine, RawData, Differ: 0 hidden, 1 whole area,
+    // 2/3 top/bottom half, 4/5/6 top/middle/bottom third.
+    static const int kRows[8][kKinds] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 3, 0},
+                                         {0, 0, 1}, {2, 0, 3}, {0, 2, 3}, {4, 5, 6}};
+    const QRect r = rect();
+    const int top = r.top(), h = r.height(), bottom = top + h;
+    for (CPlotCtrl* c : m_charts)
+        c->SuspendRefresh();
+    for (int k = 0; k < kKinds; ++k) {
+        int y0 = 0, y1 = 0;
+        switch (kRows[m_displayLayout & 7u][k]) {
+        case 1:
+            y0 = top, y1 = bottom;
+            break;
+        case 2:
+            y0 = top, y1 = top + h / 2;
+            break;
+        case 3:
+            y0 = top + h / 2, y1 = bottom;
+            break;
+        case 4:
+            y0 = top, y1 = top + h / 3;
+            break;
+        case 5:
+            y0 = top + h / 3, y1 = bottom - h / 3;
+            break;
+        case 6:
+            y0 = bottom - h / 3, y1 = bottom;
+            break;
+        default:
+            m_charts[k]->hide();
+            continue;
+        }
+        m_charts[k]->setGeometry(r.left(), y0, r.width(), y1 - y0);
+        m_charts[k]->show();
+    }
+    for (CPlotCtrl* c : m_charts)
+        c->ResumeRefresh();
+}
+
+void CWaveView::resizeEvent(QResizeEvent*)
+{
+    layoutCharts();
+    repaint();
+}
+
+void CWaveView::onDisplayLayoutChanged(int kind, bool state)
+{
+    Q_UNUSED(kind);
+    Q_UNUSED(state); // the pane has already set the bit
+    layoutCharts();
+}
+
+void CWaveView::addBatch(const TouchFrame* frame)
+{
+    if (!frame)
+        return;
+    const int m = std::clamp<int>(frame->sampleCount, 0, TouchFrame::kMaxSamples);
+    const int n = std::min<int>(frame->channelCount, TouchFrame::kMaxChannels);
+    const uint64_t mask = frame->displayMask;
+    double x[TouchFrame::kMaxSamples];
+    double values[TouchFrame::kMaxSamples];
+    for (int s = 0; s < m; ++s)
+        x[s] = double(frame->sampleSerial[s]);
+    const uint16_t* base = frame->showBase2 ? frame->baseLine2 : frame->baseLine;
+    const uint16_t* raw = frame->showRaw2 ? frame->rawData2 : frame->rawData;
+    const int16_t* differ = frame->showBase2 ? frame->differ2 : frame->differ;
+
+    bool shown[kKinds];
+    for (int k = 0; k < kKinds; ++k) {
+        shown[k] = !m_charts[k]->isHidden();
+        if (shown[k])
+            m_charts[k]->SuspendRefresh();
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        if (!shown[k])
+            continue;
+        for (int p = 0; p < n; ++p) {
+            if (!(mask >> p & 1u)) {
+                removeSeries(k, p);
+                continue;
+            }
+            CPlotLineSeries*& slot = m_series[k * kPositions + p];
+            if (!slot) {
+                slot = new CPlotLineSeries(m_charts[k]);
+                m_charts[k]->AttachSeries(slot);
+                slot->SetOrdering(1);
+                const unsigned ch = frame->channelIds[p];
+                slot->setColour(colorFromRef(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
+            }
+            for (int s = 0; s < m; ++s) {
+                const int i = TouchFrame::at(p, s);
+                values[s] = k == BaseLine ? base[i] : k == RawData ? raw[i] : differ[i];
+            }
+            slot->AppendPoints(x, values, unsigned(m));
+            if (m_bRemovePoints && slot->PointCount() > m_uiMaxPoint)
+                slot->DropLeadingPoints(slot->PointCount() - m_uiMaxPoint);
+        }
+    }
+    for (int k = 0; k < kKinds; ++k)
+        if (shown[k])
+            m_charts[k]->ResumeRefresh();
+}
+
+void CWaveView::removeSeries(int kind, int position)
+{
+    CPlotLineSeries*& slot = m_series[kind * kPositions + position];
+    if (!slot)
+        return;
+    m_charts[kind]->DetachSeries(slot->seriesId());
+    slot = nullptr;
+}
+
+void CWaveView::removeAllSeries()
+{
+    for (int k = 0; k < kKinds; ++k) {
+        m_charts[k]->SuspendRefresh();
+        for (int p = 0; p < kPositions; ++p)
+            removeSeries(k, p);
+        m_charts[k]->ResumeRefresh();
+    }
+}
+
+void CWaveView::setPositionVisible(int position, bool visible)
+{
+    if (position < 0 || position >= kPositions)
+        return;
+    for (int k = 0; k < kKinds; ++k)
+        if (!m_charts[k]->isHidden())
+            if (CPlotLineSeries* s = m_series[k * kPositions + position])
+                s->setVisible(visible);
+}
+
+void CWaveView::setDifferTimeAxis()
+{
+    m_charts[Differ]->axis(PlotSlot::Bottom)->SetRange(1, 100);
+}
+
+void CWaveView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menu->popup(event->globalPos());
+}
+
+void CWaveView::runCommand(int id)
+{
+    switch (id) {
+    case kCmdCompress:
+        setRemovePoints(0);
+        break;
+    case kCmdScroll:
+        setRemovePoints(1);
+        break;
+    case kCmdMaxPoint:
+        editMaxPoint();
+        break;
+    case kCmdAxisRange:
+        editAxisRanges();
+        break;
+    case kCmdColours:
+        editColours();
+        break;
+    case kCmdClear:
+        removeAllSeries();
+        break;
+    default:
+        break;
+    }
+}
+
+void CWaveView::setRemovePoints(int value)
+{
+    m_bRemovePoints = value;
+    (value == 0 ? m_compressAction : m_scrollAction)->setChecked(true);
+    WaveProfile::putInt(kViewSection, QStringLiteral("m_bRemovePoints"), value);
+}
+
+void CWaveView::editMaxPoint()
+{
+    unsigned value = m_uiMaxPoint;
+    if (!m_dialogs->editMaxPoint(this, value))
+        return;
+    m_uiMaxPoint = value;
+    WaveProfile::putInt(kViewSection, QStringLiteral("m_uiMaxPoint"), int(value));
+}
+
+void CWaveView::editAxisRanges()
+{
+    std::array<int, 3> lo = m_axisMin, hi = m_axisMax;
+    if (m_dialogs->editAxisRanges(this, lo, hi))
+        applyAxisRanges(lo, hi);
+}
+
+void CWaveView::applyAxisRanges(const std::array<int, 3>& minimum,
+                                const std::array<int, 3>& maximum)
+{
+    for (int k = 0; k < kKinds; ++k) {
+        // The dialog refuses a maximum below the minimum; should one arrive anyway the
+        // axis shows it as at start-up, the minimum lowered to the maximum.
+        m_axisMin[k] = std::min(minimum[k], maximum[k]);
+        m_axisMax[k] = maximum[k];
+        const QString section = QLatin1String(kKindNames[k]);
+        WaveProfile::putString(section, QStringLiteral("MIN"), QString::number(m_axisMin[k]));
+        WaveProfile::putString(section, QStringLiteral("MAX"), QString::number(m_axisMax[k]));
+        m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
+    }
+}
+
+void CWaveView::editColours()
+{
+    std::array<uint32_t, 36> channel = *m_channelColours;
+    std::array<uint32_t, 9> chart = m_chartColours;
+    if (m_dialogs->editColours(this, channel, chart))
+        applyColours(channel, chart);
+}
+
+void CWaveView::applyColours(const std::array<uint32_t, 36>& channel,
+                             const std::array<uint32_t, 9>& chart)
+{
+    *m_channelColours = channel;
+    for (int ch = 0; ch < kPositions; ++ch)
+        WaveProfile::putInt(kChannelSection, WaveProfile::channelColourKey(ch), int(channel[ch]));
+    m_chartColours = chart;
+    for (int i = 0; i < 9; ++i)
+        WaveProfile::putInt(kColourSection, QLatin1String(WaveProfile::kChartColourKeys[i]),
+                            int(chart[i]));
+    applyChartColours();
+    // The next batch re-creates the series in the new channel colours.
+    removeAllSeries();
+    emit coloursChanged();
+}
+
+void CWaveView::applyChartColours()
+{
+    enum
+    {
+        Back,
+        Border,
+        Title,
+        LeftText,
+        BottomText,
+        LeftLine,
+        BottomLine,
+        LeftGrid,
+        BottomGrid
+    };
+    auto c = [this](int i) { return colorFromRef(m_chartColours[i]); };
+    for (CPlotCtrl* chart : m_charts) {
+        chart->SuspendRefresh();
+        CPlotAxis* left = chart->axis(PlotSlot::Left);
+        CPlotAxis* bottom = chart->axis(PlotSlot::Bottom);
+        chart->setBackgroundColor(c(Back));
+        chart->setBorderColor(c(Border));
+        chart->setTitleColor(c(Title));
+        left->setTextColor(c(LeftText));
+        bottom->setTextColor(c(BottomText));
+        left->setAxisColor(c(LeftLine));
+        bottom->setAxisColor(c(BottomLine));
+        left->grid().colour = c(LeftGrid);
+        bottom->grid().colour = c(BottomGrid);
+        chart->Redraw();
+        chart->ResumeRefresh();
+    }
+}

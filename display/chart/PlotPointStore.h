@@ -1,0 +1,84 @@
+#pragma once
+
+#include "display/chart/PlotScale.h"
+#include "display/chart/PlotTypes.h"
+
+#include <QPoint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The points of one series, kept in order of x (or y), with the cached extremes and a
+// min/max summary of y per block of points. The summary lets a full draw of a long,
+// x-ordered series cost in proportion to the pixel columns rather than the points.
+class PlotPointStore
+{
+public:
+    enum Ordering
+    {
+        None = 0,
+        ByX = 1,
+        ByY = 2
+    };
+    static constexpr unsigned kBlock = 16;
+
+    PlotPointStore() = default;
+    PlotPointStore(const PlotPointStore&) = delete;
+    PlotPointStore& operator=(const PlotPointStore&) = delete;
+
+    unsigned count() const { return m_count; }
+    const SPlotPoint& at(unsigned i) const { return m_data[m_head + i]; }
+    int ordering() const { return m_ordering; }
+    void setOrdering(int ordering);
+
+    // Adds the points one by one in array order, each at its ordered place.
+    void append(const double* xs, const double* ys, unsigned n);
+    void insert(const SPlotPoint& point);
+    void dropLeading(unsigned n);
+    void clear();
+
+    double minX() const { return m_minX; }
+    double maxX() const { return m_maxX; }
+    double minY() const { return m_minY; }
+    double maxY() const { return m_maxY; }
+    // Smallest and largest y of the points [a, b).
+    std::pair<double, double> yRange(unsigned a, unsigned b) const;
+    // Smallest and largest x of the points [a, b).
+    std::pair<double, double> xRange(unsigned a, unsigned b) const;
+
+    // The first index whose key (x or y) is greater than the bound, searched from lo and
+    // clamped to the last index.
+    unsigned search(double bound, unsigned lo, bool byY) const;
+
+    // Pixel vertices of the points [first, last], consecutive equal pixels dropped. An
+    // x-ordered series gives per pixel column its first, lowest, highest and last point:
+    // the same picture as every point joined, at the cost of the columns.
+    void tracePixels(unsigned first, unsigned last, const PlotScale& xs, const PlotScale& ys,
+                     std::vector<QPoint>& out) const;
+
+    // Bytes held for the points and their summary (allocated, not just used).
+    size_t memoryBytes() const;
+
+private:
+    struct Span
+    {
+        double lo;
+        double hi;
+    };
+
+    void reserveFor(unsigned extra);
+    void reallocate(unsigned capacity);
+    void compact();
+    void summarizeFrom(unsigned block);
+    void noteAppended(unsigned storageIndex);
+    void widenExtremes(const SPlotPoint& p);
+    void recomputeExtremes();
+
+    std::unique_ptr<SPlotPoint[]> m_data;
+    std::vector<Span> m_summary; // per storage block of kBlock points
+    unsigned m_capacity = 0;
+    unsigned m_head = 0; // dropped points in front, reclaimed by compaction
+    unsigned m_count = 0;
+    int m_ordering = ByX;
+    double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
+};

@@ -1,0 +1,128 @@
+#include "display/chart/PlotRaster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+PlotRaster::PlotRaster(QImage& image, const QRect& clip)
+    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_clip(clip & image.rect()),
+      m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()), m_bottom(m_clip.bottom())
+{
+    Q_ASSERT(image.depth() == 32);
+}
+
+void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
+{
+    // The stepping of line() below, without clipping: same pixels, fewer tests.
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const qsizetype sx = dx < 0 ? -1 : 1;
+    const qsizetype sy = (dy < 0 ? -1 : 1) * (m_stride / qsizetype(sizeof(QRgb)));
+    const bool xMajor = adx >= ady;
+    const int aMajor = xMajor ? adx : ady, aMinor = xMajor ? ady : adx;
+    const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(a.y()) * m_stride) + a.x();
+    const int den = 2 * aMajor;
+    int r = aMajor;
+    for (int k = 0; k <= aMajor; ++k) {
+        *p = colour;
+        p += stepMajor;
+        r += 2 * aMinor;
+        if (r >= den) {
+            r -= den;
+            p += stepMinor;
+        }
+    }
+}
+
+void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
+{
+    if (m_clip.isEmpty())
+        return;
+    if (inside(a) && inside(b)) {
+        lineInside(a, b, colour);
+        return;
+    }
+    const int64_t dx = int64_t(b.x()) - a.x();
+    const int64_t dy = int64_t(b.y()) - a.y();
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Walk the major axis; the minor coordinate at step k is
+    // minor0 + sign * floor((2 k |dminor| + |dmajor|) / (2 |dmajor|)).
+    const int64_t dMajor = xMajor ? dx : dy;
+    const int64_t dMinor = xMajor ? dy : dx;
+    const int64_t aMajor = std::llabs(dMajor);
+    const int64_t aMinor = std::llabs(dMinor);
+    const int sMajor = dMajor < 0 ? -1 : 1;
+    const int sMinor = dMinor < 0 ? -1 : 1;
+    const int64_t major0 = xMajor ? a.x() : a.y();
+    const int64_t minor0 = xMajor ? a.y() : a.x();
+    const int64_t clipLo = xMajor ? m_clip.left() : m_clip.top();
+    const int64_t clipHi = xMajor ? m_clip.right() : m_clip.bottom();
+
+    // Only the steps whose major coordinate lies inside the clip are walked.
+    int64_t k0, k1;
+    if (sMajor > 0) {
+        k0 = clipLo - major0;
+        k1 = clipHi - major0;
+    } else {
+        k0 = major0 - clipHi;
+        k1 = major0 - clipLo;
+    }
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, aMajor);
+    if (k0 > k1)
+        return;
+    if (aMajor == 0) {
+        put(a.x(), a.y(), colour);
+        return;
+    }
+    const int64_t den = 2 * aMajor;
+    int64_t q = 0, r = aMajor;
+    if (k0 > 0) { // entering the clip part-way: jump to the first step inside
+        const int64_t num = 2 * k0 * aMinor + aMajor;
+        q = num / den;
+        r = num % den;
+    }
+    for (int64_t k = k0; k <= k1; ++k) {
+        const int64_t major = major0 + sMajor * k;
+        const int64_t minor = minor0 + sMinor * q;
+        if (xMajor)
+            put(int(major), int(std::clamp<int64_t>(minor, INT32_MIN, INT32_MAX)), colour);
+        else
+            put(int(std::clamp<int64_t>(minor, INT32_MIN, INT32_MAX)), int(major), colour);
+        r += 2 * aMinor;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+}
+
+void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
+{
+    // A single vertex draws nothing: there is no line to see.
+    for (int i = 1; i < count; ++i)
+        line(points[i - 1], points[i], colour);
+}
+
+void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)
+{
+    const int step = yTo >= yFrom ? 1 : -1;
+    for (int i = 0, y = yFrom;; ++i, y += step) {
+        if (i % 6 < 3)
+            put(x, y, colour);
+        if (y == yTo)
+            break;
+    }
+}
+
+void PlotRaster::dashedHorizontal(int y, int xFrom, int xTo, QRgb colour)
+{
+    const int step = xTo >= xFrom ? 1 : -1;
+    for (int i = 0, x = xFrom;; ++i, x += step) {
+        if (i % 6 < 3)
+            put(x, y, colour);
+        if (x == xTo)
+            break;
+    }
+}

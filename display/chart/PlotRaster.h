@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+// One-pixel solid lines written straight into a 32-bit image. Every segment includes
+// both end pixels and is stepped the same way however it is clipped, so a curve drawn
+// piece by piece gives exactly the pixels of the curve drawn at once.
+class PlotRaster
+{
+public:
+    PlotRaster(QImage& image, const QRect& clip);
+
+    void line(QPoint a, QPoint b, QRgb colour);
+    void polyline(const QPoint* points, int count, QRgb colour);
+    // A dashed line of 3 pixels on, 3 off, counted from the start pixel.
+    void dashedVertical(int x, int yFrom, int yTo, QRgb colour);
+    void dashedHorizontal(int y, int xFrom, int xTo, QRgb colour);
+
+private:
+    void lineInside(QPoint a, QPoint b, QRgb colour);
+    bool inside(QPoint p) const
+    {
+        return p.x() >= m_left && p.x() <= m_right && p.y() >= m_top && p.y() <= m_bottom;
+    }
+    void put(int x, int y, QRgb colour)
+    {
+        if (inside(QPoint(x, y)))
+            reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride)[x] = colour;
+    }
+
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    QRect m_clip;
+    int m_left, m_top, m_right, m_bottom; // m_clip's edges, inclusive
+};

@@ -1,0 +1,94 @@
+#include "display/chart/PlotRaster.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+const QRgb kInk = qRgb(255, 0, 0);
+
+std::vector<QPoint> inked(const QImage& img)
+{
+    std::vector<QPoint> pts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == kInk)
+                pts.emplace_back(x, y);
+    return pts;
+}
+
+QImage blank(int w = 64, int h = 48)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return img;
+}
+
+TEST(PlotRaster, SegmentsIncludeBothEnds)
+{
+    struct Case
+    {
+        QPoint a, b;
+        std::vector<QPoint> pixels;
+    } cases[] = {
+        {{2, 3}, {5, 3}, {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+        {{4, 1}, {4, 3}, {{4, 1}, {4, 2}, {4, 3}}},
+        {{1, 1}, {3, 3}, {{1, 1}, {2, 2}, {3, 3}}},
+        {{7, 7}, {7, 7}, {{7, 7}}},
+    };
+    for (const Case& c : cases) {
+        QImage img = blank();
+        PlotRaster(img, img.rect()).line(c.a, c.b, kInk);
+        EXPECT_EQ(inked(img), c.pixels);
+    }
+}
+
+// A clipped segment must light exactly the pixels of the whole segment that fall inside
+// the clip, however far its ends lie outside.
+TEST(PlotRaster, ClippingNeverMovesAPixel)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-300, 400), far(-2000000, 2000000);
+    const QRect clip(20, 10, 30, 25);
+    for (int i = 0; i < 400; ++i) {
+        const bool huge = i % 4 == 0;
+        const QPoint a(huge ? far(rng) : coord(rng), coord(rng));
+        const QPoint b(coord(rng), huge ? far(rng) : coord(rng));
+        QImage clipped = blank();
+        PlotRaster(clipped, clip).line(a, b, kInk);
+        // Reference: the same segment stepped in full, kept where it is inside the clip.
+        QImage whole = blank();
+        if (!huge) {
+            QImage big(1400, 1400, QImage::Format_RGB32);
+            big.fill(Qt::black);
+            PlotRaster(big, big.rect()).line(a + QPoint(500, 500), b + QPoint(500, 500), kInk);
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left(); x <= clip.right(); ++x)
+                    if (big.pixel(x + 500, y + 500) == kInk)
+                        whole.setPixel(x, y, kInk);
+            ASSERT_EQ(inked(clipped), inked(whole)) << i;
+        }
+        for (const QPoint& p : inked(clipped))
+            ASSERT_TRUE(clip.contains(p));
+    }
+}
+
+TEST(PlotRaster, DashesAreThreeOnThreeOff)
+{
+    QImage img = blank();
+    PlotRaster r(img, img.rect());
+    r.dashedHorizontal(5, 0, 11, kInk);
+    r.dashedVertical(20, 30, 19, kInk); // upwards from the bottom
+    std::vector<QPoint> expected;
+    for (int y = 19; y <= 30; ++y)
+        if ((30 - y) % 6 < 3)
+            expected.emplace_back(20, y);
+    std::vector<QPoint> got;
+    for (const QPoint& p : inked(img))
+        (p.y() == 5 ? void() : got.push_back(p));
+    EXPECT_EQ(got, expected);
+    for (int x = 0; x <= 11; ++x)
+        EXPECT_EQ(img.pixel(x, 5) == kInk, x % 6 < 3) << x;
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "display/chart/PlotPointStore.h"
+#include "display/chart/PlotRaster.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+std::vector<double> xsOf(const PlotPointStore& s)
+{
+    std::vector<double> xs;
+    for (unsigned i = 0; i < s.count(); ++i)
+        xs.push_back(s.at(i).x);
+    return xs;
+}
+
+void appendRamp(PlotPointStore& s, int from, int n)
+{
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = y[i] = from + i;
+    s.append(x.data(), y.data(), unsigned(n));
+}
+
+TEST(PointStore, OrderedInsertionKeepsXAscendingAndArrivalOrderOfTies)
+{
+    PlotPointStore s;
+    const double x[] = {5, 3, 4, 4, 9, 1};
+    const double y[] = {50, 30, 40, 41, 90, 10};
+    s.append(x, y, 3);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{3, 4, 5}));
+    EXPECT_EQ(s.minX(), 3);
+    EXPECT_EQ(s.maxX(), 5);
+    s.append(x + 3, y + 3, 3);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{1, 3, 4, 4, 5, 9}));
+    EXPECT_EQ(s.at(2).y, 40); // equal x: first come, first stored
+    EXPECT_EQ(s.at(3).y, 41);
+    EXPECT_EQ(s.minY(), 10);
+    EXPECT_EQ(s.maxY(), 90);
+}
+
+TEST(PointStore, UnorderedAndByYOrdering)
+{
+    PlotPointStore s;
+    s.setOrdering(PlotPointStore::None);
+    const double x[] = {5, 3, 4};
+    const double y[] = {2, 9, 1};
+    s.append(x, y, 3);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{5, 3, 4}));
+    s.setOrdering(PlotPointStore::ByY);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{4, 5, 3}));
+    s.setOrdering(PlotPointStore::ByX);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{3, 4, 5}));
+}
+
+TEST(PointStore, DroppingLeadingPointsKeepsTheNewestAndRecomputesExtremes)
+{
+    PlotPointStore s;
+    for (int b = 0; b < 15; ++b)
+        appendRamp(s, b * 40, 40);
+    ASSERT_EQ(s.count(), 600u);
+    s.dropLeading(100);
+    ASSERT_EQ(s.count(), 500u);
+    EXPECT_EQ(s.at(0).x, 100);
+    EXPECT_EQ(s.at(499).x, 599);
+    EXPECT_EQ(s.minX(), 100);
+    EXPECT_EQ(s.minY(), 100);
+    EXPECT_EQ(s.maxY(), 599);
+    s.dropLeading(1000); // more than held: empty, not corrupted
+    EXPECT_EQ(s.count(), 0u);
+    appendRamp(s, 7, 3);
+    EXPECT_EQ(xsOf(s), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ(s.minY(), 7);
+}
+
+// The block summary must give the same extremes as a plain scan after any mix of
+// appends, out-of-order inserts and drops.
+TEST(PointStore, RangeExtremesMatchAPlainScan)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> val(-1000, 1000);
+    PlotPointStore s;
+    std::vector<SPlotPoint> ref;
+    double t = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + int(rng() % 60);
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            // Mostly ascending; now and then a late sample lands in the middle.
+            x[i] = (rng() % 17 == 0) ? t - double(rng() % 200) : (t += 1);
+            y[i] = val(rng);
+        }
+        s.append(x.data(), y.data(), unsigned(n));
+        for (int i = 0; i < n; ++i) {
+            auto pos = std::upper_bound(ref.begin(), ref.end(), x[i],
+                                        [](double k, const SPlotPoint& p) { return k < p.x; });
+            ref.insert(pos, SPlotPoint{x[i], y[i], 0});
+        }
+        if (rng() % 3 == 0) {
+            const unsigned d = rng() % (s.count() / 2 + 1);
+            s.dropLeading(d);
+            ref.erase(ref.begin(), ref.begin() + d);
+        }
+        ASSERT_EQ(s.count(), ref.size());
+        for (int q = 0; q < 5; ++q) {
+            const unsigned a = rng() % s.count();
+            const unsigned b = a + 1 + rng() % (s.count() - a);
+            double lo = ref[a].y, hi = lo;
+            for (unsigned i = a; i < b; ++i) {
+                lo = std::min(lo, ref[i].y);
+                hi = std::max(hi, ref[i].y);
+                ASSERT_EQ(s.at(i).x, ref[i].x);
+            }
+            const auto [slo, shi] = s.yRange(a, b);
+            ASSERT_EQ(slo, lo) << "round " << round << " [" << a << "," << b << ")";
+            ASSERT_EQ(shi, hi);
+        }
+    }
+}
+
+TEST(PointStore, SearchGivesTheFirstGreaterIndexClamped)
+{
+    PlotPointStore s;
+    appendRamp(s, 0, 11); // x = 0..10
+    struct Case
+    {
+        double bound;
+        unsigned from, index;
+    } cases[] = {{-5, 0, 0},  {0, 0, 1},   {2.5, 0, 3}, {3, 0, 4},
+                 {10, 0, 10}, {99, 0, 10}, {5, 7, 7}};
+    for (const Case& c : cases)
+        EXPECT_EQ(s.search(c.bound, c.from, false), c.index) << c.bound;
+}
+
+// Draws a vertex list with the same raster for picture comparisons.
+QImage render(const std::vector<QPoint>& pts, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    PlotRaster(img, img.rect()).polyline(pts.data(), int(pts.size()), qRgb(0, 255, 0));
+    return img;
+}
+
+TEST(PointStore, ColumnSummaryDrawsTheSamePictureAsEveryPoint)
+{
+    struct Case
+    {
+        const char* name;
+        int points;
+        int width;
+        bool invertedX;
+    } cases[] = {{"sparse", 150, 400, false},
+                 {"dense", 20000, 300, false},
+                 {"denseInverted", 20000, 300, true},
+                 {"aboutOnePerColumn", 390, 400, false}};
+    std::mt19937 rng(3);
+    for (const Case& c : cases) {
+        PlotPointStore s;
+        std::vector<double> x(c.points), y(c.points);
+        double v = 500;
+        for (int i = 0; i < c.points; ++i) {
+            x[i] = i;
+            v += std::normal_distribution<double>(0, 15)(rng);
+            y[i] = (rng() % 500 == 0) ? v + 400 : v; // occasional spikes
+        }
+        s.append(x.data(), y.data(), unsigned(c.points));
+        // Zoomed into the middle, so that the entering and leaving segments matter too.
+        const PlotScale xs{c.points * 0.1, c.points * 0.9, 10, 10 + c.width, true, c.invertedX};
+        const PlotScale ys{0, 1000, 290, 10, false, false};
+        std::vector<QPoint> every, summary;
+        for (int i = 0; i < c.points; ++i)
+            every.emplace_back(xs.valueToPixel(x[i]), ys.valueToPixel(y[i]));
+        s.tracePixels(0, unsigned(c.points - 1), xs, ys, summary);
+        EXPECT_EQ(render(every, {c.width + 20, 300}), render(summary, {c.width + 20, 300}))
+            << c.name;
+        // At most first, lowest, highest and last point per column spanned.
+        const int columns = std::abs(every.back().x() - every.front().x()) + 1;
+        EXPECT_LE(summary.size(), size_t(4 * columns)) << c.name;
+    }
+}
+
+TEST(PointStore, PointsOnOnePixelGiveOneVertex)
+{
+    PlotPointStore s;
+    const double x[] = {10, 10.001, 10.002, 10.003};
+    const double y[] = {5, 5.001, 5, 5.002};
+    s.append(x, y, 4);
+    const PlotScale xs{0, 100, 0, 100, true, false};
+    const PlotScale ys{0, 100, 100, 0, false, false};
+    std::vector<QPoint> out;
+    s.tracePixels(0, 3, xs, ys, out);
+    EXPECT_EQ(out.size(), 1u);
+    s.setOrdering(PlotPointStore::None); // the plain walk skips repeats too
+    s.tracePixels(0, 3, xs, ys, out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
+} // namespace
