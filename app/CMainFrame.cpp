@@ -18,6 +18,11 @@
 #include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
 #include "support/PortDiscovery.h"
+#include "tuning/COptionView.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/CTKTHRWnd.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -111,6 +116,13 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_baud = settings.initBaudRate;
     setWindowTitle(m_settings.caption());
 
+    m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
+    m_project->setAppTitle(m_settings.caption());
+    m_project->buildCatalogue();
+    m_page = std::make_unique<ProjectPage>(*m_project);
+    m_page->setBaudRates(m_settings.baudRates);
+
     m_caption = new CCaptionWindow(screen());
     buildMenus();
     buildToolBar();
@@ -124,10 +136,18 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     buildViews();
     buildPanes();
 
-    m_log.Open(ModuleDir::path() + QStringLiteral("/Log.log"));
     m_panes->setText(pane::Baud, QString::number(m_baud));
     m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
     m_panes->setText(pane::Mode, modeText(m_debugMode));
+    connect(m_project.get(), &Project::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_project.get(), &Project::modelShown, this,
+            [this](const QString& model) { m_panes->setText(pane::Chip, model); });
+    connect(m_project.get(), &Project::linkBaudShown, this, [this](int baud) {
+        m_baud = baud;
+        m_panes->setText(pane::Baud, QString::number(baud));
+    });
+    m_project->readDeviceFile(true);
+    m_page->refresh();
 
     if (m_monitor.fd() >= 0) {
         m_monitorNotifier = new QSocketNotifier(m_monitor.fd(), QSocketNotifier::Read, this);
@@ -233,8 +253,7 @@ void CMainFrame::buildViews()
             [this] { m_displayDock->form()->reloadColours(); });
     m_sheetView = new CSheetView;
     m_debugView = new CDebugView(m_waveView, m_sheetView);
-    m_optionView = new QLabel;
-    m_tabs = new CQuillonTabView(m_optionView, m_debugView);
+    m_tabs = new CQuillonTabView(m_page->optionView(), m_debugView);
     setCentralWidget(m_tabs);
     connect(m_tabs, &CQuillonTabView::pageChanged, this, &CMainFrame::outerPageChanged);
     connect(m_debugView, &CDebugView::activePageChanged, this, &CMainFrame::innerPageChanged);
@@ -248,13 +267,13 @@ void CMainFrame::buildPanes()
 
     m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
     m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
-    m_thresholdDock->setWidget(new QLabel);
+    m_thresholdDock->setWidget(m_page->thresholds());
     m_thresholdDock->setMinimumHeight(int(150 * scale));
     addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
 
     m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
     m_gridDock->setObjectName(QStringLiteral("gridPane"));
-    m_gridDock->setWidget(new QLabel);
+    m_gridDock->setWidget(m_page->grid());
     m_gridDock->setMinimumWidth(int(300 * scale));
     addDockWidget(Qt::RightDockWidgetArea, m_gridDock);
 
@@ -300,11 +319,13 @@ void CMainFrame::outerPageChanged(int page)
         m_run->stop();
         m_displayDock->hide();
         m_gridDock->show();
+        m_page->setDebugMode(false);
         m_thresholdDock->show();
         setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Configuration));
     } else {
         m_gridDock->hide();
         m_displayDock->show();
+        m_page->setDebugMode(true);
         m_thresholdDock->show();
 
         setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Debug));

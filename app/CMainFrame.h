@@ -22,6 +22,8 @@ class CDebugView;
 class CDisplaySettingsWnd;
 class CQuillonTabView;
 class CSheetView;
+class Project;
+class ProjectPage;
 class CWaveView;
 class DisplayDialogs;
 class QAction;
@@ -53,6 +55,8 @@ public:
     CDebugView* debugView() const { return m_debugView; }
     CSheetView* sheetView() const { return m_sheetView; }
     CWaveView* waveView() const { return m_waveView; }
+    Project& project() { return *m_project; }
+    ProjectPage& projectPage() { return *m_page; }
     CCaptionWindow* captionWindow() const { return m_caption; }
     CDisplaySettingsWnd* displayPane() const { return m_displayDock; }
     QDockWidget* gridPane() const { return m_gridDock; }
@@ -120,8 +124,8 @@ private:
     void openHelp();
     // Project commands (new, open, save, generate, ...) of the configuration page.
     void projectCommand(int id);
-    // The exit question on the configuration page; false when the user cancels.
-    bool askSaveProjectBeforeExit();
+    void generateCode();
+    void openDocumentFile();
     void showAbout();
 
     SettingsFile m_settings;
@@ -134,6 +138,8 @@ private:
     CsvFile m_dataFile;
     std::unique_ptr<UiThreadSink> m_uiSink;
     std::unique_ptr<RunControl> m_run;
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<ProjectPage> m_page;
     QXPortMonitor m_monitor;
     QSocketNotifier* m_monitorNotifier = nullptr;
 
@@ -156,7 +162,6 @@ private:
     std::unique_ptr<DisplayDialogs> m_waveDialogs;
     std::array<uint32_t, 36> m_channelColours{};
     CSheetView* m_sheetView = nullptr;
-    QWidget* m_optionView = nullptr;
     QDockWidget* m_gridDock = nullptr;
     QDockWidget* m_thresholdDock = nullptr;
     CDisplaySettingsWnd* m_displayDock = nullptr;

@@ -11,6 +11,8 @@
 #include "display/CSheetView.h"
 #include "display/CWaveView.h"
 #include "link/RunControl.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/ProjectPage.h"
 
 void CMainFrame::runStarted()
 {
@@ -55,6 +57,7 @@ void CMainFrame::linkStatus(const LinkStatus& status)
 void CMainFrame::channelCountChanged(int channelCount)
 {
     (void)channelCount;
+    m_page->grid()->fillFromRecord();
 }
 
 void CMainFrame::showCaption(const QString& text, int hideAfterMs)
@@ -75,15 +78,15 @@ void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRow
 
 void CMainFrame::firstBatch(const TouchFrame& frame)
 {
-    (void)frame;
+    m_page->showTargetChannels(frame);
 }
 
 void CMainFrame::channelsLoaded(const TouchFrame& frame, bool markThresholds)
 {
-    (void)markThresholds;
     // The pane keeps the record to write the display mask of the buttons into it.
     m_displayDock->form()->setChannels(&m_run->frame());
-    (void)frame;
+    if (markThresholds)
+        m_page->markReportedChannels(frame);
     updateCommandStates();
 }
 
