@@ -192,6 +192,37 @@ bool qxEnsurePortsFolder()
     return fs::is_directory(folder, ec);
 }
 
+bool qxRegisterPortLink(uint32_t port, const std::string& target)
+{
+    if (port < 1 || port > kMaxPortNumber || target.empty() || !qxEnsurePortsFolder())
+        return false;
+    const fs::path folder(qxPortsFolder());
+    const fs::path link = folder / ("COM" + std::to_string(port));
+    // A fresh link under a temporary name renamed over the old one: readers never see
+    // the number missing or half made.
+    const fs::path temp =
+        folder / (".COM" + std::to_string(port) + "." + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::create_symlink(target, temp, ec);
+    if (ec)
+        return false;
+    fs::rename(temp, link, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void qxUnregisterPortLink(uint32_t port, const std::string& target)
+{
+    const fs::path link = fs::path(qxPortsFolder()) / ("COM" + std::to_string(port));
+    std::error_code ec;
+    if (fs::read_symlink(link, ec) == fs::path(target) && !ec)
+        fs::remove(link, ec);
+}
+
 std::string qxSettingsPath()
 {
     std::string base = envOrEmpty("XDG_CONFIG_HOME");

@@ -59,8 +59,6 @@ bool CSerialEngine::OpenPort(int32_t port, uint32_t baud)
 
 bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32_t baud)
 {
-    if (port < kMinPort || port > kMaxPort)
-        return false;
     ClosePort(500);
     m_port = port;
     m_devicePath = devicePath;
