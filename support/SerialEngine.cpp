@@ -75,6 +75,8 @@ bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32
         return false;
     }
     m_fd = fd;
+    // Programs that take no lock are kept out as well, until the port is closed.
+    ::ioctl(m_fd, TIOCEXCL);
     serial_icounter_struct counts{};
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) == 0)
         m_lineErrors =
@@ -124,6 +126,7 @@ void CSerialEngine::ClosePort(uint32_t)
         return;
     // Queued output is dropped first so close() cannot wait for a line that no longer drains.
     ::tcflush(m_fd, TCIOFLUSH);
+    ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
 }
