@@ -41,6 +41,12 @@ short waitFor(int fd, short events, int timeoutMs)
     }
 }
 
+uint32_t lineErrorCount(const serial_icounter_struct& counts)
+{
+    return static_cast<uint32_t>(counts.frame + counts.overrun + counts.parity + counts.brk +
+                                 counts.buf_overrun);
+}
+
 } // namespace
 
 CSerialEngine::CSerialEngine() = default;
@@ -79,8 +85,7 @@ bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32
     ::ioctl(m_fd, TIOCEXCL);
     serial_icounter_struct counts{};
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) == 0)
-        m_lineErrors =
-            counts.frame + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
+        m_lineErrors = lineErrorCount(counts);
     if (!ApplyLineSettings(baud) || !ApplyBuffersAndTimeouts()) {
         ClosePort(500);
         return false;
@@ -144,8 +149,7 @@ void CSerialEngine::reportLineErrors()
     serial_icounter_struct counts{};
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) != 0)
         return; // pseudo-terminals and some adapters keep no counts
-    const uint32_t errors =
-        counts.frame + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
+    const uint32_t errors = lineErrorCount(counts);
     if (errors != m_lineErrors) {
         std::printf("\nLine error on COM%d: frame %d, overrun %d, parity %d, break %d\n", m_port,
                     counts.frame, counts.overrun + counts.buf_overrun, counts.parity, counts.brk);
