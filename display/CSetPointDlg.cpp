@@ -1,0 +1,10 @@
+#include "display/CSetPointDlg.h"
+
+#include "display/DisplayDialogRules.h"
+
+CSetPointDlg::CSetPointDlg(quint32 maxPoint, QWidget* parent)
+    : NumberFieldDlg(QStringLiteral("滚动显示数据最大个数设置"), QString(), kFieldId,
+                     DisplayDialogRules::kMinPoints, DisplayDialogRules::kMaxPoints, maxPoint,
+                     parent)
+{
+}
