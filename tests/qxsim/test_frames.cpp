@@ -196,3 +196,14 @@ TEST(CommandParser, SplitsTheHostBytesIntoCommands)
         EXPECT_EQ(echoed, c.bytes) << c.name << ": every byte belongs to one command";
     }
 }
+
+TEST(FrameFormatMask, DefaultEnablesExactlyTheTableEntries)
+{
+    FrameFormat format;
+    format.channelTable = {9, 8, 7};
+    const auto frame = handdecoder::decodeData(encodeDataPayload(format, valuesFor(3)));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mask, 0b111u) << "no bit beyond the table";
+    format.channelMask = 0b101;
+    EXPECT_EQ(format.listChannels(), (std::vector<uint8_t>{9, 7}));
+}

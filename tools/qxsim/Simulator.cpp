@@ -246,6 +246,12 @@ uint64_t Simulator::rampCounter() const
     return d->counter;
 }
 
+FrameFormat Simulator::format() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->newFormat ? *d->newFormat : d->config.format;
+}
+
 bool Simulator::setFormat(const FrameFormat& format, std::string* error)
 {
     if (std::string why = format.validate(); !why.empty()) {

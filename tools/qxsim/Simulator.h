@@ -130,6 +130,7 @@ public:
     SimStats stats() const;
     uint64_t rampCounter() const; // counter the next data frame gets
 
+    FrameFormat format() const; // the one the next frame uses
     // Changes what the next frames declare and carry; false (and nothing changed) when invalid.
     bool setFormat(const FrameFormat& format, std::string* error = nullptr);
     void addTouch(const Touch& touch);
