@@ -207,6 +207,28 @@ TEST_F(SimLink, AnswersTheHandshakeAndLogsItsExactBytes)
     EXPECT_TRUE(dataFrames(peer.readFor(150ms)).empty());
 }
 
+TEST_F(SimLink, StreamResumesAfterTheHostReopensThePort)
+{
+    Simulator sim(config());
+    ASSERT_TRUE(sim.start());
+    {
+        PtyPeer first(sim.linkPath());
+        handshake(first);
+        ASSERT_FALSE(dataFrames(first.readUntil(atLeastFrames(1), 2s)).empty());
+    }
+    // The reconnection's short handshake: no version query, no search for a header.
+    PtyPeer again(sim.linkPath());
+    ASSERT_TRUE(again.isOpen());
+    again.discardInput();
+    sim.clearLog();
+    again.send(Stop);
+    ASSERT_TRUE(sim.waitUntil([&] { return !sim.streaming(); }, 1s));
+    again.send(concat({{0x70, 0x04}, Power33, Baud1M, Baud1M, Baud1M, Baud1M, Baud1M}));
+    EXPECT_FALSE(dataFrames(again.readUntil(atLeastFrames(2), 2s)).empty());
+    EXPECT_TRUE(sim.streaming());
+    EXPECT_EQ(sim.commands().size(), 8u);
+}
+
 TEST_F(SimLink, TargetAtAnotherBaudRateSendsNothing)
 {
     SimConfig c = config();

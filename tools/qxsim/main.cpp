@@ -32,6 +32,8 @@ void installSignals()
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+    // A closed output (qxsim | head) must not kill us before the link is removed.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Runs a control line and says what came of it; false when the program should end.
