@@ -366,10 +366,8 @@ void Simulator::Impl::run()
             silentUntil = now + Millis(silenceMs);
             silenceMs = 0;
         }
-        while (!extras.empty()) {
-            out.insert(out.end(), extras.begin(), extras.end());
-            extras.clear();
-        }
+        out.insert(out.end(), extras.begin(), extras.end());
+        extras.clear();
         if (newFormat) {
             config.format = *newFormat;
             newFormat.reset();
