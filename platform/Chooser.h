@@ -9,10 +9,10 @@ class Chooser
 public:
     struct FileRequest
     {
-        bool save = false;        // save dialog (overwrite prompt) or open dialog
-        QString extension;        // e.g. "CSV", "qxtk": filter "Program File(*.ext)"
-        QString defaultName;      // e.g. "QX"
-        QString startFolder;      // empty: the chooser's own choice
+        bool save = false;   // save dialog (overwrite prompt) or open dialog
+        QString extension;   // e.g. "CSV", "qxtk": filter "Program File(*.ext)"
+        QString defaultName; // e.g. "QX"
+        QString startFolder; // empty: the chooser's own choice
         QString title;
     };
 

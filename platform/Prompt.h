@@ -7,15 +7,32 @@
 class Prompt
 {
 public:
-    enum class Icon { Information, Warning, Error, Question };
-    enum class Answer { Ok, Cancel, Yes, No };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon
+    {
+        Information,
+        Warning,
+        Error,
+        Question
+    };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesNo,
+        YesNoCancel
+    };
 
     virtual ~Prompt() = default;
 
     // Shows text (with an optional caption) and returns the button chosen.
-    virtual Answer ask(const QString& text, Buttons buttons, Icon icon,
-                       const QString& caption) = 0;
+    virtual Answer ask(const QString& text, Buttons buttons, Icon icon, const QString& caption) = 0;
 
     // The installed service; a recorder that answers Ok when nothing is installed
     // (headless use), so a message is never lost silently: it is also logged to stderr.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+class SavedRowList;
+
+// A whole CSV data file as the replay reads it: [n, channel numbers (n), then every number
+// of every data line in order].
+using PlaybackVector = QList<qint32>;
+
+class PrivateFile
+{
+public:
+    virtual ~PrivateFile() = default;
+    virtual bool Read(PlaybackVector& values) = 0;
+    virtual bool Write(const QByteArrayList& lines) = 0;
+};
+
+// The CSV data file: save, save as and load through the chooser service. Failures to
+// write come back as error texts for the command to show ("文件打开失败：" + path); load
+// failures are shown here ("打开文件失败", "加载文件错误！").
+class CsvFile : public PrivateFile
+{
+public:
+    static constexpr int kMaxChannels = 36;
+
+    // Asks for a file to load and reads it into values; false when cancelled or failed
+    // (the message has then been shown).
+    bool Read(PlaybackVector& values) override;
+    // Save as: asks for a path, writes the lines and remembers the path. false when
+    // cancelled or failed; the failure text is in errorText().
+    bool Write(const QByteArrayList& lines) override;
+
+    // The same for the saved row list, written from one copy of its text.
+    bool SaveAs(const SavedRowList& rows);
+    // Writes to the remembered path without asking, or behaves as SaveAs.
+    bool Save(const SavedRowList& rows);
+
+    // The failure of the last Write/Save/SaveAs; empty after a cancel.
+    const QString& errorText() const { return m_error; }
+
+    const QString& fileTitle() const { return m_title; }
+    const QString& filePath() const { return m_path; }
+    const QString& fileExt() const { return m_ext; }
+    const QString& fileName() const { return m_name; }
+
+    // The path of the last successful save as, program-wide.
+    static QString rememberedPath();
+    static void setRememberedPath(const QString& path);
+
+    // Writes data to path through a temporary file beside it; the old file is replaced
+    // only when the new one is complete. false with the error text set on failure.
+    static bool writeFile(const QString& path, const QByteArray& data, QString* errorText);
+
+    enum class ReadStatus
+    {
+        Ok,
+        OpenFailed,
+        Malformed
+    };
+    static ReadStatus readFile(const QString& path, PlaybackVector& values);
+    // Parses file content; Malformed when the header names more than 36 channels or a
+    // channel number outside 0..35 (the replay could not show them).
+    static ReadStatus parse(QByteArrayView content, PlaybackVector& values);
+
+private:
+    bool choosePath(bool save);
+    bool saveData(const QByteArray& data, bool ask);
+
+    QString m_title;
+    QString m_path;
+    QString m_ext;
+    QString m_name;
+    QString m_error;
+};

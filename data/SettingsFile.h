@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CCustomIniFile;
+
+// What the program reads from "Dll/Settings.dll": caption, version, menu set and the baud
+// rates offered for the target link.
+struct SettingsFile
+{
+    static constexpr int kMaxBaudRates = 20;
+
+    QString wndText = QStringLiteral("Quillon");
+    QString version = QStringLiteral("2.0.1.0");
+    int rateModel = 0;
+    QStringList baudRates; // at most 20 texts
+    int initBaudRate = 1000000;
+
+    // "Quillon V2.0.1.0"
+    QString caption() const { return wndText + QStringLiteral(" V") + version; }
+
+    // The settings file's path: module directory + "Dll/Settings.dll".
+    static QString defaultPath();
+    // Reads every key with its default. A baud rate count outside 1..20 shows
+    // "读取波特率参数错误" through the prompt service and the reading goes on.
+    static SettingsFile read(CCustomIniFile& ini);
+    // Binds ini to defaultPath() (creating it empty when missing) and reads it.
+    static SettingsFile load(CCustomIniFile& ini);
+};
