@@ -189,8 +189,11 @@ TEST_F(SimLink, AnswersTheHandshakeAndLogsItsExactBytes)
     EXPECT_FALSE(dataFrames(peer.readUntil(atLeastFrames(1), 2s)).empty());
     EXPECT_TRUE(sim.streaming());
 
-    EXPECT_EQ(sim.receivedBytes(),
-              concat({PowerOn3, Stop, Version, Power33, Baud1M, Baud1M, Baud1M, Baud1M, Baud1M}));
+    const auto sent =
+        concat({PowerOn3, Stop, Version, Power33, Baud1M, Baud1M, Baud1M, Baud1M, Baud1M});
+    // The stream starts with the first SetTargetBaud; the other four may still be on their way.
+    EXPECT_TRUE(sim.waitForBytes(sent.size(), 2s));
+    EXPECT_EQ(sim.receivedBytes(), sent);
     const auto commands = sim.commands();
     ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, CommandKind::PowerSelect);
@@ -226,7 +229,7 @@ TEST_F(SimLink, StreamResumesAfterTheHostReopensThePort)
     again.send(concat({{0x70, 0x04}, Power33, Baud1M, Baud1M, Baud1M, Baud1M, Baud1M}));
     EXPECT_FALSE(dataFrames(again.readUntil(atLeastFrames(2), 2s)).empty());
     EXPECT_TRUE(sim.streaming());
-    EXPECT_EQ(sim.commands().size(), 8u);
+    EXPECT_TRUE(sim.waitUntil([&] { return sim.commands().size() == 8; }, 2s));
 }
 
 TEST_F(SimLink, TargetAtAnotherBaudRateSendsNothing)
