@@ -149,6 +149,20 @@ TEST_F(SimLink, RequestedPortInUseIsRefusedButAStaleLinkIsTakenOver)
     EXPECT_EQ(next.port(), 5);
 }
 
+TEST_F(SimLink, RefusesAPortsFolderReachedThroughALink)
+{
+    const std::string redirected = ports.path() + "/elsewhere";
+    fs::create_directory(redirected);
+    fs::create_directory_symlink(redirected, ports.path() + "/ports");
+    SimConfig c = config();
+    c.portsDir = ports.path() + "/ports/";
+    Simulator sim(c);
+    std::string error;
+    EXPECT_FALSE(sim.start(&error));
+    EXPECT_NE(error.find("unsafe ports folder"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(redirected));
+}
+
 TEST(SimPortsFolder, FollowsTheRuntimeFolder)
 {
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
