@@ -246,6 +246,22 @@ TEST_F(SimLink, StreamResumesAfterTheHostReopensThePort)
     EXPECT_TRUE(sim.waitUntil([&] { return sim.commands().size() == 8; }, 2s));
 }
 
+TEST_F(SimLink, ExactBytesOnDemandWithoutAStream)
+{
+    Simulator sim(config());
+    ASSERT_TRUE(sim.start());
+    PtyPeer peer(sim.linkPath());
+    // A frame whose header starts at offset 1019 of what the reader gets.
+    std::vector<uint8_t> bytes(1019, 0x00);
+    const auto ack = encodeAckFrame();
+    bytes.insert(bytes.end(), ack.begin(), ack.end());
+    sim.sendBytes(bytes);
+    const auto got =
+        peer.readUntil([&](const auto& read) { return read.size() >= bytes.size(); }, 2s);
+    EXPECT_EQ(got, bytes);
+    EXPECT_EQ(sim.stats().bytesSent, bytes.size());
+}
+
 TEST_F(SimLink, TargetAtAnotherBaudRateSendsNothing)
 {
     SimConfig c = config();

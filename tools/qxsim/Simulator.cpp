@@ -317,9 +317,16 @@ void Simulator::sendAck()
 {
     {
         std::lock_guard lock(d->mutex);
-        const auto ack = encodeAckFrame();
-        d->extras.insert(d->extras.end(), ack.begin(), ack.end());
         ++d->stats.acksSent;
+    }
+    sendBytes(encodeAckFrame());
+}
+
+void Simulator::sendBytes(const std::vector<uint8_t>& bytes)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->extras.insert(d->extras.end(), bytes.begin(), bytes.end());
     }
     d->notifyThread();
 }

@@ -143,7 +143,9 @@ public:
     void badChecksums(int count); // the next count data frames carry a wrong checksum
     void truncateFrames(int count = 1); // the next count data frames are cut short
     void sendAck();                     // one acknowledgement frame
-    void hangUp();                      // closes the master side: the port is gone
+    // Exact bytes, between two frames (e.g. a frame at a chosen offset of the reader's buffer).
+    void sendBytes(const std::vector<uint8_t>& bytes);
+    void hangUp(); // closes the master side: the port is gone
 
     // Polls `done` until it holds or the time is up; `done` may call this object.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) const;
