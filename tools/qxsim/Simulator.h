@@ -12,7 +12,7 @@
 //
 // Frame values (no ramp): the channel with number c has BaseLine = baseLine + 10 * c and
 // RawData = BaseLine + noise + the depth of every touch active on it; RawData2 = RawData + 1,
-// BaseLine2 = BaseLine + 2, so that each array is told apart by a reader.
+// BaseLine2 = BaseLine + 2, so that each array is told apart by a reader (all kept in 0..65535).
 //
 // Ramp mode proves that no frame was lost. A 64-bit counter c starts at 0 with the first data
 // frame of the simulator's life and advances by one for every data frame produced, whether it
