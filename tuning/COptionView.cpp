@@ -8,47 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 
-// The drawing surface inside the scroll area: shows the off-screen image, the marker
-// being dragged, and hands the mouse to the view in drawing coordinates.
-class PinCanvas : public QWidget
-{
-public:
-    explicit PinCanvas(COptionView* view) : QWidget(), m_view(view)
-    {
-        setObjectName(QStringLiteral("pinCanvas"));
-        setFixedSize(PinLayout::CanvasSize);
-        setMouseTracking(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.drawImage(event->rect(), m_view->m_image, event->rect());
-        if (m_view->m_drag.kind != PinAssignment::Item::Kind::None) {
-            const QRect r = PinLayout::markerAt(m_view->m_dragAt);
-            p.setOpacity(0.7);
-            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-            p.setBrush(QColor(255, 230, 120));
-            p.drawRect(r);
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            m_view->pressAt(e->position().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override { m_view->moveTo(e->position().toPoint()); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            m_view->releaseAt(e->position().toPoint());
-    }
-
-private:
-    COptionView* m_view;
-};
-
 namespace {
 
 const QColor KeyColour(120, 200, 120);
@@ -104,16 +63,14 @@ void drawLabel(QPainter& p, const PinLayout::PinPlace& place, const QString& tex
 } // namespace
 
 COptionView::COptionView(Project& project, QWidget* parent)
-    : QScrollArea(parent), m_project(project), m_canvas(new PinCanvas(this)),
+    : QAbstractScrollArea(parent), m_project(project),
       m_image(PinLayout::CanvasSize, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("COptionView"));
-    setWidget(m_canvas);
-    setWidgetResizable(false);
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
-        bar->setSingleStep(LineStep);
-        bar->setPageStep(PageStep);
-    }
+    viewport()->setObjectName(QStringLiteral("pinCanvas"));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    updateScrollBars();
     m_baudDialog = [this](const QStringList& rates, int current) -> std::optional<int> {
         McuUartDlg dialog(rates, current, window());
         if (dialog.exec() != QDialog::Accepted)
@@ -126,6 +83,65 @@ COptionView::COptionView(Project& project, QWidget* parent)
             redrawFromRecord();
     });
     redrawFromRecord();
+}
+
+QPoint COptionView::drawingAt(QPoint viewportPoint) const
+{
+    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void COptionView::updateScrollBars()
+{
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, PinLayout::CanvasSize.width() - area.width()));
+    verticalScrollBar()->setRange(0, std::max(0, PinLayout::CanvasSize.height() - area.height()));
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        bar->setSingleStep(LineStep);
+        bar->setPageStep(PageStep);
+    }
+}
+
+void COptionView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void COptionView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void COptionView::paintEvent(QPaintEvent* event)
+{
+    // The off-screen drawing is copied to the window at the scroll position.
+    QPainter p(viewport());
+    const QPoint offset = drawingAt(QPoint(0, 0));
+    p.drawImage(event->rect(), m_image, event->rect().translated(offset));
+    if (m_drag.kind != PinAssignment::Item::Kind::None) {
+        p.translate(-offset);
+        p.setOpacity(0.7);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(QColor(255, 230, 120));
+        p.drawRect(PinLayout::markerAt(m_dragAt));
+    }
+}
+
+void COptionView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressAt(drawingAt(event->position().toPoint()));
+}
+
+void COptionView::mouseMoveEvent(QMouseEvent* event)
+{
+    moveTo(drawingAt(event->position().toPoint()));
+}
+
+void COptionView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        releaseAt(drawingAt(event->position().toPoint()));
 }
 
 void COptionView::setBaudRates(const QStringList& rates)
@@ -170,7 +186,7 @@ void COptionView::pressAt(QPoint at)
     }
     m_drag = item;
     m_dragAt = at;
-    m_canvas->update();
+    viewport()->update();
 }
 
 void COptionView::moveTo(QPoint at)
@@ -178,7 +194,7 @@ void COptionView::moveTo(QPoint at)
     if (m_drag.kind == PinAssignment::Item::Kind::None)
         return;
     m_dragAt = at;
-    m_canvas->update();
+    viewport()->update();
 }
 
 void COptionView::releaseAt(QPoint at)
@@ -214,7 +230,7 @@ void COptionView::render()
     QPainter p(&m_image);
     paintCanvas(p);
     p.end();
-    m_canvas->update();
+    viewport()->update();
 }
 
 void COptionView::paintCanvas(QPainter& p) const

@@ -2,8 +2,8 @@
 
 #include "tuning/PinAssignment.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
-#include <QScrollArea>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -16,7 +16,7 @@ class Project;
 // rebuilds the pin-assignment slots of the record, after which the project recomputes and
 // announces the record (the threshold editor and the grid follow). The view follows the
 // project's chipChanged (re-lay) and recordChanged (redraw from the record) by itself.
-class COptionView : public QScrollArea
+class COptionView : public QAbstractScrollArea
 {
     Q_OBJECT
 
@@ -27,8 +27,9 @@ public:
     explicit COptionView(Project& project, QWidget* parent = nullptr);
 
     const PinAssignment& assignment() const { return m_assignment; }
-    // The drawing surface (mouse events go here, in drawing coordinates).
-    QWidget* canvas() const { return m_canvas; }
+    // The drawing surface (the viewport); a point of it is drawingAt() of the drawing.
+    QWidget* canvas() const { return viewport(); }
+    QPoint drawingAt(QPoint viewportPoint) const;
     // The off-screen drawing as last painted.
     const QImage& drawing() const { return m_image; }
 
@@ -52,8 +53,16 @@ signals:
     // The baud box stored a new debug UART rate in the record.
     void debugBaudChanged(int rate);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
-    friend class PinCanvas;
+    void updateScrollBars();
     void pressAt(QPoint at);
     void moveTo(QPoint at);
     void releaseAt(QPoint at);
@@ -63,7 +72,6 @@ private:
 
     Project& m_project;
     PinAssignment m_assignment;
-    QWidget* m_canvas;
     QImage m_image;
     QStringList m_rates;
     BaudDialog m_baudDialog;

@@ -169,7 +169,11 @@ void CTKTHRDlg::relayout()
             m_columns[k].second->setGeometry(x, y + 46, CellWidth, 24);
     }
     const int bands = std::max(1, (m_table.shownCount() + perBand - 1) / perBand);
-    setMinimumHeight(HeaderHeight + bands * BandHeight + Margin);
+    const int height = HeaderHeight + bands * BandHeight + Margin;
+    if (height != minimumHeight()) {
+        setMinimumHeight(height);
+        emit contentHeightChanged(height);
+    }
 }
 
 void CTKTHRDlg::resizeEvent(QResizeEvent* event)

@@ -56,6 +56,8 @@ public:
 signals:
     // A finger value or long-key flag was written into the record.
     void recordEdited();
+    // The height the shown columns need at the current width changed.
+    void contentHeightChanged(int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,14 +6,39 @@
 #include <QScrollBar>
 
 CTKTHRWnd::CTKTHRWnd(Project& project, QWidget* parent)
-    : QScrollArea(parent), m_dialog(new CTKTHRDlg(project))
+    : QAbstractScrollArea(parent), m_dialog(new CTKTHRDlg(project, viewport()))
 {
     setObjectName(QStringLiteral("CTKTHRWnd"));
-    setWidget(m_dialog);
-    setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setSingleStep(LineStep);
-    verticalScrollBar()->setPageStep(PageStep);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Window); // a form, not a document
+    connect(m_dialog, &CTKTHRDlg::contentHeightChanged, this, &CTKTHRWnd::placeDialog);
+    placeDialog();
+}
+
+void CTKTHRWnd::placeDialog()
+{
+    const QSize area = viewport()->size();
+    if (m_dialog->width() != area.width())
+        m_dialog->resize(area.width(), m_dialog->height()); // lays out the columns
+    const int height = std::max(m_dialog->minimumHeight(), area.height());
+    m_dialog->resize(area.width(), height);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, height - area.height());
+    bar->setSingleStep(LineStep);
+    bar->setPageStep(PageStep);
+    m_dialog->move(0, -bar->value());
+}
+
+void CTKTHRWnd::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    placeDialog();
+}
+
+void CTKTHRWnd::scrollContentsBy(int, int)
+{
+    m_dialog->move(0, -verticalScrollBar()->value());
 }
 
 void CTKTHRWnd::setDebugMode(bool debugging)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QList>
-#include <QScrollArea>
 
 class CTKTHRDlg;
 class Project;
@@ -10,7 +10,7 @@ struct TouchFrame;
 
 // The threshold editor pane: the form, scrolled vertically (10 pixels a line, 50 a page),
 // filling the pane's width. The main window puts it in a dock.
-class CTKTHRWnd : public QScrollArea
+class CTKTHRWnd : public QAbstractScrollArea
 {
     Q_OBJECT
 
@@ -38,6 +38,13 @@ public:
     // The channel numbers of a run's channel list.
     static QList<int> channelList(const TouchFrame& frame);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    // The form fills the pane's width; what it needs beyond the pane's height scrolls.
+    void placeDialog();
+
     CTKTHRDlg* m_dialog;
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,6 +371,41 @@ TEST_F(ThresholdPageTest, DebuggingModeReplacesThresholdsInAFirmwareFolder)
 
     page->setDebugMode(false);
     EXPECT_EQ(thresholds()->channelLabel(0)->text(), "TK2") << "project mode: the record again";
+}
+
+TEST_F(PageTest, PanesScrollByTheirSteps)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    for (int n = 0; n < 36; ++n)
+        record().setChannelEnabled(n, true);
+    record().setChannelAmount(36);
+    project->recompute();
+    CTKTHRWnd* pane = page->thresholds();
+    pane->resize(300, 200);
+    pane->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane));
+    QScrollBar* bar = pane->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "36 columns do not fit a small pane";
+    EXPECT_EQ(bar->singleStep(), 10);
+    EXPECT_EQ(bar->pageStep(), 50);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(thresholds()->y(), -50);
+    bar->setValue(bar->maximum() + 100);
+    EXPECT_EQ(thresholds()->y(), -bar->maximum()) << "clamped to the range";
+    EXPECT_TRUE(thresholds()->fingerEdit(35)->isVisibleTo(thresholds()));
+
+    showView();
+    for (QScrollBar* b : {view()->verticalScrollBar(), view()->horizontalScrollBar()}) {
+        EXPECT_EQ(b->singleStep(), 2);
+        EXPECT_EQ(b->pageStep(), 10);
+    }
+    EXPECT_EQ(view()->verticalScrollBar()->maximum(), 1600 - view()->viewport()->height());
+    // Scrolled, the mouse still lands on what the drawing shows there.
+    const QPoint scroll(0, 40);
+    view()->verticalScrollBar()->setValue(scroll.y());
+    drag(PinLayout::keyBox().center() - scroll, pinSpot(pinLabelled("TK5")) - scroll);
+    EXPECT_TRUE(record().channelEnabled(5));
+    EXPECT_EQ(record().txPin(), ProjectRecord::None);
 }
 
 // ---------------------------------------------------------------- the pin view
