@@ -1,16 +1,9 @@
-#include <QApplication>
-#include <QMainWindow>
-#include <QSettings>
+#include "app/CQuillonApp.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QSettings settings(QCoreApplication::applicationDirPath() + "/Dll/Settings.dll",
-                       QSettings::IniFormat);
-    QMainWindow window;
-    window.setWindowTitle(settings.value("Settings/WndText", "Quillon").toString() + " V" +
-                          settings.value("Settings/Version", "2.0.1.0").toString());
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    CQuillonApp app(argc, argv);
+    if (!app.InitInstance())
+        return 1;
+    return app.ExitInstance(app.exec());
 }

@@ -44,8 +44,19 @@ IniText IniText::parse(const QByteArray& bytes)
     if (text.m_finalNewline)
         raws.removeLast(); // the empty piece after the last line end
     text.m_lines.reserve(raws.size());
-    for (const QByteArray& raw : raws)
-        text.m_lines.append(text.decodeLine(raw));
+    // One converter for the whole file: opening the legacy one costs far more than a line.
+    QStringDecoder legacy(kLegacyCodec, QStringDecoder::Flag::Stateless);
+    for (const QByteArray& raw : raws) {
+        const QByteArrayView body = raw.endsWith('\r') ? QByteArrayView(raw).chopped(1) : raw;
+        QString decoded;
+        if (!text.m_gb18030)
+            decoded = QString::fromUtf8(body);
+        else if (legacy.isValid())
+            decoded = legacy.decode(body);
+        else
+            decoded = QString::fromLatin1(body);
+        text.m_lines.append(classify(raw, decoded));
+    }
     return text;
 }
 
@@ -60,20 +71,10 @@ QByteArray IniText::toBytes() const
     return out;
 }
 
-IniText::Line IniText::decodeLine(const QByteArray& raw) const
+IniText::Line IniText::classify(const QByteArray& raw, QString t)
 {
     Line line;
     line.raw = raw;
-    QByteArray body = raw;
-    if (body.endsWith('\r'))
-        body.chop(1);
-    QString t;
-    if (m_gb18030) {
-        QStringDecoder legacy(kLegacyCodec);
-        t = legacy.isValid() ? QString(legacy.decode(body)) : QString::fromLatin1(body);
-    } else {
-        t = QString::fromUtf8(body);
-    }
     if (t.startsWith(QChar(0xFEFF))) // byte order mark of files saved by Notepad
         t.remove(0, 1);
     t = t.trimmed();
@@ -173,7 +174,7 @@ void IniText::setValue(const QString& section, const QString& key, const QString
         QByteArray raw = encode(text);
         if (m_crlf)
             raw += '\r';
-        return decodeLine(raw);
+        return classify(raw, text);
     };
     int header = findSection(section);
     if (header < 0) {
@@ -268,8 +269,8 @@ template <typename Edit> bool edit(const QString& path, Edit change)
         return false;
     const QByteArray before = text.toBytes();
     change(text);
-    if (QFile::exists(path) && text.toBytes() == before)
-        return true; // nothing changed: leave the file and its time stamp alone
+    if (text.toBytes() == before)
+        return true; // nothing changed: leave the file (or its absence) alone
     return PrivateProfile::save(path, text);
 }
 } // namespace

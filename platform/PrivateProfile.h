@@ -39,7 +39,7 @@ private:
         bool isSection = false;
         bool isKey = false;
     };
-    Line decodeLine(const QByteArray& raw) const;
+    static Line classify(const QByteArray& raw, QString text);
     QByteArray encode(const QString& text) const;
     int findSection(const QString& section) const; // header line index or -1
     int sectionEnd(int header) const;              // first line after the section body

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 void CPlotGrid::draw(PlotRaster& raster, const PlotRect& plot) const
 {
@@ -110,6 +111,8 @@ void CPlotAxis::setFont(const QString& face, int tenthsOfPoint)
     m_fontSize = tenthsOfPoint;
     m_font = QFont(face);
     m_font.setPixelSize(std::max(1, plotFontPixels(tenthsOfPoint)));
+    m_fontHeight = QFontMetrics(m_font).height();
+    m_labelCache.clear();
     m_title.font = m_font;
 }
 
@@ -215,16 +218,30 @@ void CPlotAxis::scrollBy(int steps)
     redrawControl();
 }
 
+const QStaticText& CPlotAxis::labelText(const QString& text) const
+{
+    auto it = m_labelCache.find(text);
+    if (it == m_labelCache.end()) {
+        if (m_labelCache.size() > 2000)
+            m_labelCache.clear(); // a long scroll through ever new times
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), m_font);
+        it = m_labelCache.insert(text, st);
+    }
+    return *it;
+}
+
 QSize CPlotAxis::largestLabel() const
 {
-    const QFontMetrics fm(m_font);
     QSize largest(0, 0);
     const PlotScale sc = scale();
     for (double v : tickValues()) {
         if (!sc.contains(sc.valueToPixel(v)))
             continue;
-        largest.setWidth(std::max(largest.width(), fm.horizontalAdvance(tickLabel(v))));
-        largest.setHeight(fm.height());
+        const int w = int(std::ceil(labelText(tickLabel(v)).size().width()));
+        largest.setWidth(std::max(largest.width(), w));
+        largest.setHeight(m_fontHeight);
     }
     return largest;
 }
@@ -282,22 +299,21 @@ void CPlotAxis::drawText(QPainter& painter) const
         return;
     painter.setFont(m_font);
     painter.setPen(m_textColor);
-    const QFontMetrics fm(m_font);
     const QSize title = m_title.size();
     const PlotScale sc = scale();
+    const int h = m_fontHeight;
     for (double v : tickValues()) {
         const int p = sc.valueToPixel(v);
         if (!sc.contains(p))
             continue;
-        const QString text = tickLabel(v);
-        const int w = fm.horizontalAdvance(text);
-        const int h = fm.height();
+        const QStaticText& text = labelText(tickLabel(v));
+        const int w = int(std::ceil(text.size().width()));
         QPoint topLeft;
         if (m_horizontal)
             topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
         else
             topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4, p - h / 2};
-        painter.drawText(topLeft.x(), topLeft.y() + fm.ascent(), text);
+        painter.drawStaticText(topLeft, text);
     }
     if (!m_title.text.isEmpty()) {
         painter.setFont(m_title.font);

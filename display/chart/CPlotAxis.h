@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -122,6 +124,8 @@ private:
     bool seriesRange(double& lo, double& hi, bool screen) const;
     void applyAutoRange(double lo, double hi);
     QSize largestLabel() const;
+    // Tick labels laid out once and reused: most of them repeat from redraw to redraw.
+    const QStaticText& labelText(const QString& text) const;
     void redrawControl();
 
     CPlotCtrl* m_control = nullptr;
@@ -137,6 +141,8 @@ private:
     int m_fontSize = 80;
     QString m_fontFace = QStringLiteral("Microsoft Sans Serif");
     QFont m_font;
+    int m_fontHeight = 0;
+    mutable QHash<QString, QStaticText> m_labelCache;
     QColor m_textColor{Qt::black};
     QColor m_axisColor{Qt::black};
     CPlotGrid m_grid;

@@ -74,9 +74,12 @@ private:
     {
         if (results.empty())
             return std::nullopt;
-        std::optional<QString> r = results.front();
+        const bool chosen = results.front().has_value();
+        const QString path = chosen ? *results.front() : QString();
         results.pop_front();
-        return r;
+        if (!chosen)
+            return std::nullopt;
+        return path;
     }
 };
 

@@ -1,9 +1,53 @@
 #include "CliCommands.h"
 
-#include <cstdio>
+#include "platform/ModuleDir.h"
+#include "tuning/ConfigGenerator.h"
+#include "tuning/Project.h"
 
-int cliGenerate(const QStringList&)
+#include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
+
+// Regenerates the firmware configuration of a saved project without a display, so a
+// firmware build can take its headers from a checked-in project file. Messages go to
+// stderr through the headless prompt; the Keil project is not opened.
+int cliGenerate(const QStringList& args)
 {
-    std::fprintf(stderr, "quillon-cli: this command is not built yet\n");
-    return 1;
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: quillon-cli generate PROJECT.qxtk\n");
+        return 2;
+    }
+    const QString moduleDir = ModuleDir::path();
+    Project project(moduleDir);
+    project.buildCatalogue();
+    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath()))
+        return 1;
+    // Generating from defaults of some other chip would write wrong headers: stop instead.
+    if (!QFileInfo(project.catalogue().deviceFilePath(moduleDir)).isFile())
+        return 1;
+
+    ConfigGenerator::Job job;
+    job.projectPath = project.path();
+    job.record = &project.record();
+    job.chip = &project.chip();
+    job.moduleDir = moduleDir;
+    job.shownChannels = int(project.record().enabledChannels().size());
+    job.openKeilProject = false;
+    // A terminal sees the copy count move; a log gets one line when the copy is done.
+    const bool terminal = isatty(STDERR_FILENO);
+    job.progress = [terminal](int done, int total) {
+        if (terminal)
+            std::fprintf(stderr, "\rcopying demo project: %d/%d", done, total);
+        if (done >= total && terminal)
+            std::fputs("\n", stderr);
+        else if (done >= total)
+            std::fprintf(stderr, "copied demo project: %d files\n", total);
+        return true;
+    };
+    if (!ConfigGenerator::generate(job))
+        return 1;
+    const QFileInfo file(project.path());
+    std::printf("%s\n",
+                qPrintable(file.absolutePath() + QLatin1Char('/') + file.completeBaseName()));
+    return 0;
 }

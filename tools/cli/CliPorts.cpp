@@ -1,9 +1,17 @@
 #include "CliCommands.h"
 
+#include "support/PortDiscovery.h"
+
 #include <cstdio>
 
-int cliPorts(const QStringList&)
+int cliPorts(const QStringList& args)
 {
-    std::fprintf(stderr, "quillon-cli: this command is not built yet\n");
-    return 1;
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "usage: quillon-cli ports\n");
+        return 2;
+    }
+    for (const QXPortInfo& port : qxEnumeratePorts())
+        std::printf("COM%u\t%s\t%s\n", port.number, port.devicePath.c_str(),
+                    port.friendlyName.c_str());
+    return 0;
 }

@@ -1,0 +1,30 @@
+#include "CAboutDlg.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("关于 Quillon"));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(windowIcon().isNull()
+                        ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
+                        : windowIcon().pixmap(48, 48));
+    auto* text = new QLabel(versionText + QStringLiteral("\n触摸按键调试与配置工具"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}

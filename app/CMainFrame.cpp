@@ -1,0 +1,397 @@
+#include "CMainFrame.h"
+
+#include "app/CDebugView.h"
+#include "app/CQuillonTabView.h"
+#include "app/CommandIds.h"
+#include "app/CommandStates.h"
+#include "app/DisplayScale.h"
+#include "app/StatusPanes.h"
+#include "app/ToolbarLayout.h"
+#include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsDlg.h"
+#include "display/CDisplaySettingsWnd.h"
+#include "display/CSheetView.h"
+#include "display/CWaveView.h"
+#include "display/DisplayDialogs.h"
+#include "link/ConnectionRules.h"
+#include "link/RunControl.h"
+#include "link/UiThreadSink.h"
+#include "platform/ModuleDir.h"
+#include "support/PortDiscovery.h"
+#include "tuning/COptionView.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/CTKTHRWnd.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+QIcon toolIcon(int id, const QStyle* style)
+{
+    switch (id) {
+    case cmd::Uart:
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case cmd::Vcc:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case cmd::NewProjectButton:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case cmd::OpenProjectButton:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case cmd::SaveProjectButton:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case cmd::SaveAsButton:
+        return style->standardIcon(QStyle::SP_DriveFDIcon);
+    case cmd::BuildButton:
+        return style->standardIcon(QStyle::SP_CommandLink);
+    case cmd::Start:
+        return style->standardIcon(QStyle::SP_MediaPlay);
+    case cmd::PauseContinue:
+        return style->standardIcon(QStyle::SP_MediaPause);
+    case cmd::Stop:
+        return style->standardIcon(QStyle::SP_MediaStop);
+    }
+    return {};
+}
+
+QString toolText(int id)
+{
+    switch (id) {
+    case cmd::Uart:
+        return QStringLiteral("UART");
+    case cmd::Vcc:
+        return QStringLiteral("VCC");
+    case cmd::NewProjectButton:
+        return QStringLiteral("新建工程");
+    case cmd::OpenProjectButton:
+        return QStringLiteral("打开工程");
+    case cmd::SaveProjectButton:
+        return QStringLiteral("保存工程");
+    case cmd::SaveAsButton:
+        return QStringLiteral("另存为");
+    case cmd::BuildButton:
+        return QStringLiteral("生成代码文件");
+    case cmd::Start:
+        return QStringLiteral("开始 (F5)");
+    case cmd::PauseContinue:
+        return QStringLiteral("暂停/继续 (SPACE)");
+    case cmd::Stop:
+        return QStringLiteral("停止 (Shift+F5)");
+    }
+    return {};
+}
+
+QString modeText(int mode)
+{
+    switch (mode) {
+    case 0:
+        return QStringLiteral("静态调试");
+    case 2:
+        return QStringLiteral("自适应动态调试");
+    default:
+        return QStringLiteral("手动动态调试");
+    }
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings), m_resources(settings.rateModel)
+{
+    m_uiSink = std::make_unique<UiThreadSink>(static_cast<AcquisitionSink&>(*this));
+    m_run = std::make_unique<RunControl>(m_device, *m_uiSink);
+
+    m_debugMode = m_profile.debugMode();
+    m_power = m_profile.vol();
+    m_maxRows = m_profile.maxThDataCount();
+    m_baud = settings.initBaudRate;
+    setWindowTitle(m_settings.caption());
+
+    m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
+    m_project->setAppTitle(m_settings.caption());
+    m_project->buildCatalogue();
+    m_page = std::make_unique<ProjectPage>(*m_project);
+    m_page->setBaudRates(m_settings.baudRates);
+
+    m_caption = new CCaptionWindow(screen());
+    buildMenus();
+    buildToolBar();
+    m_panes = new StatusPanes(statusBar());
+    connect(m_panes, &StatusPanes::paneClicked, this, [this](int id) {
+        if (id == pane::Connection || id == pane::Baud)
+            onCommand(cmd::Uart);
+        else if (id == pane::Power)
+            onCommand(cmd::Vcc);
+    });
+    buildViews();
+    buildPanes();
+
+    m_panes->setText(pane::Baud, QString::number(m_baud));
+    m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
+    m_panes->setText(pane::Mode, modeText(m_debugMode));
+    connect(m_project.get(), &Project::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_project.get(), &Project::modelShown, this,
+            [this](const QString& model) { m_panes->setText(pane::Chip, model); });
+    connect(m_project.get(), &Project::linkBaudShown, this, [this](int baud) {
+        m_baud = baud;
+        m_panes->setText(pane::Baud, QString::number(baud));
+    });
+    m_project->readDeviceFile(true);
+    m_page->refresh();
+
+    if (m_monitor.fd() >= 0) {
+        m_monitorNotifier = new QSocketNotifier(m_monitor.fd(), QSocketNotifier::Read, this);
+        connect(m_monitorNotifier, &QSocketNotifier::activated, this, &CMainFrame::portsChanged);
+    }
+    discoverPort();
+
+    // Start keys act for whichever child has the focus.
+    qApp->installEventFilter(this);
+    outerPageChanged(CQuillonTabView::Configuration);
+    updateCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    m_run->stop();
+    // Releases a worker waiting on this thread, so destroying the run cannot hang.
+    m_uiSink->shutDown();
+    m_run.reset();
+    delete m_caption;
+}
+
+void CMainFrame::buildMenus()
+{
+    for (const MenuDescription& description : m_resources.menus()) {
+        QMenu* menu = menuBar()->addMenu(description.title);
+        for (const MenuEntry& entry : description.entries) {
+            if (entry.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            const QStringList parts = entry.caption.split('\t');
+            QAction* act = menu->addAction(parts.first());
+            act->setData(entry.id);
+            if (parts.size() > 1 && !parts[1].startsWith('('))
+                act->setShortcut(QKeySequence(parts[1]));
+            connect(act, &QAction::triggered, this, [this, id = entry.id] { onCommand(id); });
+            m_actions.insert(entry.id, act);
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    }
+    // The menu shows the keys, but the frame itself handles F5, Shift+F5 and Space.
+    for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop}) {
+        if (QAction* act = m_actions.value(id))
+            act->setShortcut({});
+    }
+    for (const Accelerator& acc : m_resources.accelerators()) {
+        auto* act = new QAction(this);
+        act->setShortcut(QKeySequence(acc.keys));
+        connect(act, &QAction::triggered, this, [this, id = acc.id] { onCommand(id); });
+        addAction(act);
+    }
+}
+
+void CMainFrame::buildToolBar()
+{
+    m_toolbar = addToolBar(QStringLiteral("工具栏"));
+    m_toolbar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolbar->setIconSize(QSize(20, 20));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (int id : ToolbarLayout::fullSet()) {
+        QAction* act = m_actions.value(id);
+        if (!act) {
+            act = new QAction(toolText(id), this);
+            act->setData(id);
+            connect(act, &QAction::triggered, this, [this, id] { onCommand(id); });
+            m_actions.insert(id, act);
+        }
+        act->setIcon(toolIcon(id, style()));
+    }
+}
+
+void CMainFrame::setToolbarButtons(const QList<int>& ids)
+{
+    m_toolbar->clear();
+    for (int id : ids) {
+        QAction* act = m_actions.value(id);
+        m_toolbar->addAction(act);
+        if (QWidget* button = m_toolbar->widgetForAction(act))
+            button->setToolTip(toolText(id));
+    }
+}
+
+QList<int> CMainFrame::toolbarButtons() const
+{
+    QList<int> ids;
+    for (QAction* act : m_toolbar->actions())
+        ids << act->data().toInt();
+    return ids;
+}
+
+void CMainFrame::buildViews()
+{
+    // The channel colour table the views and the pane share, filled from the profile.
+    for (int i = 0; i < int(m_channelColours.size()); ++i)
+        m_channelColours[size_t(i)] = m_profile.tkColor(i);
+    m_waveDialogs = std::make_unique<DisplayDialogs>();
+    m_waveView = new CWaveView;
+    m_waveView->setChannelColourTable(&m_channelColours);
+    m_waveView->setDialogs(m_waveDialogs.get());
+    connect(m_waveView, &CWaveView::coloursChanged, this,
+            [this] { m_displayDock->form()->reloadColours(); });
+    m_sheetView = new CSheetView;
+    m_debugView = new CDebugView(m_waveView, m_sheetView);
+    m_tabs = new CQuillonTabView(m_page->optionView(), m_debugView);
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &CQuillonTabView::pageChanged, this, &CMainFrame::outerPageChanged);
+    connect(m_debugView, &CDebugView::activePageChanged, this, &CMainFrame::innerPageChanged);
+}
+
+void CMainFrame::buildPanes()
+{
+    const QScreen* s = screen();
+    const double scale = s ? displayScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY()) : 1.0;
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
+    m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
+    m_thresholdDock->setWidget(m_page->thresholds());
+    m_thresholdDock->setMinimumHeight(int(150 * scale));
+    addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
+
+    m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
+    m_gridDock->setObjectName(QStringLiteral("gridPane"));
+    m_gridDock->setWidget(m_page->grid());
+    m_gridDock->setMinimumWidth(int(300 * scale));
+    addDockWidget(Qt::RightDockWidgetArea, m_gridDock);
+
+    m_displayDock = new CDisplaySettingsWnd(*this, this);
+    m_displayDock->setObjectName(QStringLiteral("displayPane"));
+    m_displayDock->setWindowTitle(QStringLiteral("显示设置"));
+    m_displayDock->setMinimumWidth(int(300 * scale));
+    addDockWidget(Qt::LeftDockWidgetArea, m_displayDock);
+}
+
+bool CMainFrame::debugPageShown() const
+{
+    return m_tabs && m_tabs->currentIndex() == CQuillonTabView::Debug;
+}
+
+void CMainFrame::updateCommandStates()
+{
+    CommandInputs in;
+    const TouchFrame& frame = m_run->frame();
+    in.debugPageShown = debugPageShown();
+    in.showRaw2 = frame.showRaw2;
+    in.showBase2 = frame.showBase2;
+    in.hasRaw2 = frame.hasRaw2;
+    in.hasBase2 = frame.hasBase2;
+    in.captionGroup = m_run->captionGroup();
+    in.beepGroup = m_run->beepGroup();
+    in.debugMode = m_debugMode;
+    const QHash<int, CommandState> states = commandStates(in);
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        QAction* act = m_actions.value(it.key());
+        if (!act)
+            continue;
+        act->setEnabled(it.value().enabled);
+        act->setCheckable(it.value().checkable);
+        if (it.value().checkable)
+            act->setChecked(it.value().checked);
+    }
+}
+
+void CMainFrame::outerPageChanged(int page)
+{
+    if (page == CQuillonTabView::Configuration) {
+        m_run->stop();
+        m_displayDock->hide();
+        m_gridDock->show();
+        m_page->setDebugMode(false);
+        m_thresholdDock->show();
+        setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Configuration));
+    } else {
+        m_gridDock->hide();
+        m_displayDock->show();
+        m_page->setDebugMode(true);
+        m_thresholdDock->show();
+
+        setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Debug));
+    }
+    updateCommandStates();
+}
+
+void CMainFrame::innerPageChanged(int page)
+{
+    m_dataPage = page;
+    m_displayDock->form()->followTab(page == 0 ? DisplaySettingsCore::kCurveTabId
+                                               : DisplaySettingsCore::kDataTabId);
+}
+
+void CMainFrame::portsChanged()
+{
+    if (!m_monitor.drainEvents())
+        return;
+    emit devicesChanged();
+    if (!m_run->isRunning())
+        discoverPort();
+}
+
+void CMainFrame::discoverPort()
+{
+    std::vector<QXPortInfo> ports = qxEnumeratePorts();
+    std::vector<std::string> names;
+    for (const QXPortInfo& p : ports)
+        names.push_back(p.friendlyName);
+    // The saved port wins when present; otherwise the first port found.
+    const QList<int> numbers = ConnectionRules::portNumbers(names);
+    const int saved = m_profile.comPort();
+    m_port = numbers.contains(saved) ? saved : numbers.value(0, 0);
+    LinkStatus status;
+    status.state = m_port ? LinkState::NotConnected : LinkState::NoDevice;
+    status.port = m_port;
+    linkStatus(status);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && target && target->window() == this &&
+        debugPageShown()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F5 && !key->isAutoRepeat()) {
+            onCommand(key->modifiers() & Qt::ShiftModifier ? cmd::Stop : cmd::Start);
+            return true;
+        }
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+            onCommand(cmd::PauseContinue);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            m_captionWasShown = m_caption->isVisible();
+            m_caption->hide();
+        } else if (isMaximized() && m_captionWasShown) {
+            m_caption->show();
+        }
+    }
+    QMainWindow::changeEvent(event);
+}

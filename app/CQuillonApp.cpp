@@ -1,0 +1,46 @@
+#include "CQuillonApp.h"
+
+#include "app/CMainFrame.h"
+#include "data/AppProfile.h"
+#include "data/CIniFile.h"
+#include "data/SettingsFile.h"
+#include "platform/QtServices.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyle>
+
+CQuillonApp::CQuillonApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setOrganizationName(QStringLiteral("vornatek"));
+    setApplicationName(QStringLiteral("Quillon"));
+    setApplicationDisplayName(QStringLiteral("Quillon"));
+    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+}
+
+CQuillonApp::~CQuillonApp() = default;
+
+bool CQuillonApp::InitInstance()
+{
+    installQtServices();
+
+    CIniFile ini;
+    const SettingsFile settings = SettingsFile::load(ini);
+    m_frame = std::make_unique<CMainFrame>(settings);
+
+    // A file named on the command line becomes the document.
+    const QStringList args = arguments();
+    if (args.size() > 1 && QFileInfo(args.at(1)).isFile())
+        m_frame->openDocument(args.at(1));
+
+    m_frame->showMaximized();
+    return true;
+}
+
+int CQuillonApp::ExitInstance(int code)
+{
+    m_frame.reset();
+    // Every start uses the default pane layout.
+    AppProfile().removeWorkspace();
+    return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+class CMainFrame;
+
+// The application object: prepares the process (profile, services, colour table, menu set),
+// creates the main window and tears down at exit.
+class CQuillonApp : public QApplication
+{
+    Q_OBJECT
+public:
+    CQuillonApp(int& argc, char** argv);
+    ~CQuillonApp() override;
+
+    // Start-up: false ends the program before the event loop.
+    bool InitInstance();
+    // Shutdown after the main window has closed.
+    int ExitInstance(int code);
+
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<CMainFrame> m_frame;
+};

@@ -1,0 +1,33 @@
+#include "CommandStates.h"
+
+#include "CommandIds.h"
+
+QHash<int, CommandState> commandStates(const CommandInputs& in)
+{
+    QHash<int, CommandState> s;
+    for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop})
+        s[id] = {in.debugPageShown, false, false};
+
+    const auto group = [&](int id, int selected, int group, bool enabled) {
+        s[id] = {enabled, true, selected == group};
+    };
+    group(cmd::CaptionGroup2, in.captionGroup, 2, true);
+    group(cmd::BeepGroup2, in.beepGroup, 2, true);
+    group(cmd::CaptionGroup1, in.captionGroup, 1, in.showBase2);
+    group(cmd::BeepGroup1, in.beepGroup, 1, in.showBase2);
+    group(cmd::CaptionGroup0, in.captionGroup, 0, in.showBase2);
+    group(cmd::BeepGroup0, in.beepGroup, 0, in.showBase2);
+
+    s[cmd::RawDataRaw] = {true, true, !in.showRaw2};
+    s[cmd::RawDataSecond] = {in.hasRaw2, true, in.showRaw2};
+    s[cmd::BaseLineRaw] = {true, true, !in.showBase2};
+    s[cmd::BaseLineDual] = {in.hasBase2, true, in.showBase2};
+
+    // The mode is chosen in the settings, never from the menu.
+    s[cmd::ModeStatic] = {false, true, in.debugMode == 0};
+    s[cmd::ModeManualDynamic] = {false, true, false};
+    s[cmd::ModeAdaptiveDynamic] = {false, true, false};
+    s[cmd::ImportConfig] = {in.debugMode == 1, false, false};
+    s[cmd::ExportConfig] = {in.debugMode == 1 || in.debugMode == 2, false, false};
+    return s;
+}

@@ -1,0 +1,239 @@
+// The main window's commands: what each menu item, toolbar button, key and status pane does.
+#include "CMainFrame.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CQuillonTabView.h"
+#include "app/CommandIds.h"
+#include "app/StatusPanes.h"
+#include "display/CCaptionWindow.h"
+#include "display/CMaxThDataCountDlg.h"
+#include "link/CUartDlg.h"
+#include "link/CVoltageDlg.h"
+#include "link/ConnectionRules.h"
+#include "link/RunControl.h"
+#include "platform/ModuleDir.h"
+#include "platform/Prompt.h"
+#include "platform/Shell.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+void CMainFrame::onCommand(int id)
+{
+    switch (id) {
+    case cmd::Start:
+        startRun();
+        break;
+    case cmd::PauseContinue:
+        if (debugPageShown())
+            m_run->pauseResume();
+        break;
+    case cmd::Stop:
+    case cmd::StopAlt:
+        if (debugPageShown())
+            m_run->stop();
+        break;
+    case cmd::CaptionGroup2:
+        m_run->toggleCaptionGroup(2);
+        break;
+    case cmd::BeepGroup2:
+        m_run->toggleBeepGroup(2);
+        break;
+    case cmd::CaptionGroup1:
+        m_run->toggleCaptionGroup(1);
+        break;
+    case cmd::BeepGroup1:
+        m_run->toggleBeepGroup(1);
+        break;
+    case cmd::CaptionGroup0:
+        m_run->toggleCaptionGroup(0);
+        break;
+    case cmd::BeepGroup0:
+        m_run->toggleBeepGroup(0);
+        break;
+    case cmd::RawDataRaw:
+        m_run->frame().showRaw2 = 0;
+        break;
+    case cmd::RawDataSecond:
+        m_run->frame().showRaw2 = 1;
+        break;
+    case cmd::BaseLineRaw:
+        m_run->frame().showBase2 = 0;
+        break;
+    case cmd::BaseLineDual:
+        m_run->frame().showBase2 = 1;
+        break;
+    case cmd::Uart:
+        openPortDialog();
+        break;
+    case cmd::Vcc:
+        openPowerDialog();
+        break;
+    case cmd::SaveDataLimit:
+        openDataLimitDialog();
+        break;
+    case cmd::DataSave:
+        saveData(false);
+        break;
+    case cmd::DataSaveAs:
+        saveData(true);
+        break;
+    case cmd::DataLoad:
+        replayData();
+        break;
+    case cmd::FileSave:
+        saveData(m_doc.path().isEmpty());
+        break;
+    case cmd::Help:
+        openHelp();
+        break;
+    case cmd::About:
+        showAbout();
+        break;
+    case cmd::Exit:
+        close();
+        break;
+    case cmd::ViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case cmd::ViewToolbars:
+        m_toolbar->setVisible(!m_toolbar->isVisible());
+        break;
+    default:
+        projectCommand(id);
+        break;
+    }
+    updateCommandStates();
+}
+
+void CMainFrame::startRun()
+{
+    if (!debugPageShown())
+        return;
+    RunSettings settings;
+    settings.port = m_port;
+    settings.baud = uint32_t(m_baud);
+    settings.powerChoice = m_power;
+    settings.maxRows = m_maxRows;
+    settings.mode = DebugMode(m_debugMode);
+    m_run->start(settings);
+}
+
+void CMainFrame::openPortDialog()
+{
+    if (!debugPageShown())
+        return;
+    m_log.Write(QStringLiteral("打开UART窗口：") + QString::number(m_baud));
+    CUartDlg dialog(m_settings.baudRates, m_baud, m_port, this);
+    QMetaObject::Connection refresh;
+    if (m_monitorNotifier)
+        refresh = connect(this, &CMainFrame::devicesChanged, &dialog, &CUartDlg::refreshPorts);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_port = dialog.portNumber();
+        m_baud = dialog.baudRate();
+        LinkStatus status;
+        status.state = m_port ? LinkState::NotConnected : LinkState::NoDevice;
+        status.port = m_port;
+        linkStatus(status);
+        m_panes->setText(pane::Baud, QString::number(m_baud));
+        m_log.Write(QStringLiteral("打开UART成功"));
+    }
+    disconnect(refresh);
+}
+
+void CMainFrame::openPowerDialog()
+{
+    CVoltageDlg dialog(m_power, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_power = dialog.choice();
+        m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
+    }
+}
+
+void CMainFrame::openDataLimitDialog()
+{
+    CMaxThDataCountDlg dialog(quint32(m_maxRows), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_maxRows = int(dialog.value());
+        m_profile.setMaxThDataCount(m_maxRows);
+    }
+}
+
+void CMainFrame::saveData(bool askForName)
+{
+    const bool saved = askForName ? m_dataFile.SaveAs(m_doc.rows()) : m_dataFile.Save(m_doc.rows());
+    if (saved) {
+        m_doc.setPath(m_dataFile.filePath());
+        m_log.Write(QStringLiteral("保存文件：") + m_dataFile.filePath());
+    } else if (!m_dataFile.errorText().isEmpty()) {
+        Prompt::message(m_dataFile.errorText(), Prompt::Icon::Error);
+    }
+}
+
+void CMainFrame::replayData()
+{
+    m_run->stop();
+    PlaybackVector values;
+    // The reader shows its own message for a file that cannot be read or parsed.
+    if (!m_dataFile.Read(values))
+        return;
+    if (values.isEmpty()) {
+        Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
+        return;
+    }
+    m_run->startReplay(values);
+}
+
+void CMainFrame::openHelp()
+{
+    Shell::instance().open(ModuleDir::path() + QStringLiteral("Help/tool_help.pdf"));
+}
+
+void CMainFrame::showAbout()
+{
+    CAboutDlg dialog(m_settings.caption(), this);
+    dialog.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !m_page->confirmExit()) {
+        event->ignore();
+        return;
+    }
+    if (m_run->isRunning()) {
+        // The worker ends the run first and asks again once it has ended.
+        m_run->setCloseAfterStop(true);
+        m_run->stop();
+        event->ignore();
+        return;
+    }
+    if (!m_run->isIdle()) {
+        // A stop is under way: the worker may still be handing its last reports to this
+        // thread, so look again shortly instead of waiting here.
+        event->ignore();
+        QTimer::singleShot(20, this, &QWidget::close);
+        return;
+    }
+    if (m_restart)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    m_caption->hide();
+    event->accept();
+}
+
+void CMainFrame::closeRequested()
+{
+    close();
+}
+
+void CMainFrame::openDocument(const QString& path)
+{
+    m_doc.setPath(path);
+    setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_project->windowTitle());
+}

@@ -1,0 +1,141 @@
+// The main window's side of a run: the worker's reports (on the UI thread) and the display
+// settings pane's requests to the views.
+#include "CMainFrame.h"
+
+#include "app/CDebugView.h"
+#include "app/CommandIds.h"
+#include "app/StatusPanes.h"
+#include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsDlg.h"
+#include "display/CDisplaySettingsWnd.h"
+#include "display/CSheetView.h"
+#include "display/CWaveView.h"
+#include "link/RunControl.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/ProjectPage.h"
+
+void CMainFrame::runStarted()
+{
+    m_waveView->removeAllSeries();
+}
+
+void CMainFrame::runEnded()
+{
+    m_waveView->removeAllSeries();
+    m_sheetView->resetRun();
+    updateCommandStates();
+}
+
+void CMainFrame::batchReady(const TouchFrame& frame)
+{
+    if (m_dataPage == 1)
+        m_sheetView->addBatch(&frame);
+    else
+        m_waveView->addBatch(&frame);
+}
+
+void CMainFrame::linkStatus(const LinkStatus& status)
+{
+    if (status.changesConnectionPane()) {
+        m_panes->setText(pane::Connection, status.text());
+        m_panes->setBackground(pane::Connection, status.colour());
+    }
+    switch (status.state) {
+    case LinkState::Connected:
+        m_panes->setText(pane::Adapter, status.adapterText);
+        break;
+    case LinkState::Firmware:
+        m_panes->setText(pane::Firmware, status.firmwareText);
+        break;
+    default:
+        m_panes->setText(pane::Firmware, QString());
+        m_panes->setText(pane::Adapter, QString());
+        break;
+    }
+}
+
+void CMainFrame::channelCountChanged(int channelCount)
+{
+    (void)channelCount;
+    m_page->grid()->fillFromRecord();
+}
+
+void CMainFrame::showCaption(const QString& text, int hideAfterMs)
+{
+    m_caption->setText(text);
+    m_caption->startHideTimer(hideAfterMs);
+}
+
+void CMainFrame::hideCaption()
+{
+    m_caption->hide();
+}
+
+void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRows)
+{
+    m_doc.rows().appendBatch(frame, firstBatch, maxRows);
+}
+
+void CMainFrame::firstBatch(const TouchFrame& frame)
+{
+    m_page->showTargetChannels(frame);
+}
+
+void CMainFrame::channelsLoaded(const TouchFrame& frame, bool markThresholds)
+{
+    // The pane keeps the record to write the display mask of the buttons into it.
+    m_displayDock->form()->setChannels(&m_run->frame());
+    if (markThresholds)
+        m_page->markReportedChannels(frame);
+    updateCommandStates();
+}
+
+bool CMainFrame::positionShown(int position)
+{
+    return m_profile.mfcButtonCheck(DisplaySettingsCore::kFirstPositionIndex + position);
+}
+
+void CMainFrame::sendKindToggled(int kind, bool flag)
+{
+    if (m_dataPage == 1)
+        m_sheetView->kindToggled(kind, flag);
+    else
+        m_waveView->onDisplayLayoutChanged(kind, flag);
+}
+
+void CMainFrame::sendPositionToggled(int position, bool flag)
+{
+    if (m_dataPage == 1)
+        m_sheetView->positionToggled(position, flag);
+    else
+        m_waveView->setPositionVisible(position, flag);
+}
+
+void CMainFrame::setWaveLayoutBit(int kind, bool on)
+{
+    const unsigned bit = 1u << kind;
+    const unsigned layout = m_waveView->displayLayout();
+    m_waveView->setDisplayLayout(on ? layout | bit : layout & ~bit);
+}
+
+void CMainFrame::setSheetKindBit(int kind, bool on)
+{
+    m_sheetView->setKindBit(kind, on);
+}
+
+void CMainFrame::activateTab(int tab)
+{
+    m_debugView->setActivePage(tab);
+}
+
+bool CMainFrame::displayUpdatesOn() const
+{
+    return !m_run->isPaused();
+}
+
+uint32_t CMainFrame::channelColour(int channel) const
+{
+    return channel >= 0 && channel < int(m_channelColours.size())
+               ? m_channelColours[size_t(channel)]
+               : 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The two menu sets of the main window, chosen at start-up by "RateModel": the full set
+// (non-zero) and the reduced set (zero). Widget-free so the choice can be tested.
+struct MenuEntry
+{
+    int id = 0;      // 0: separator
+    QString caption; // may carry "\t<key text>" as shown in the menu
+};
+
+struct MenuDescription
+{
+    QString title;
+    QList<MenuEntry> entries;
+};
+
+struct Accelerator
+{
+    QString keys; // QKeySequence text, e.g. "Ctrl+N"
+    int id = 0;
+};
+
+class ResourceSet
+{
+public:
+    explicit ResourceSet(int rateModel);
+
+    bool isFull() const { return m_full; }
+    int resourceId() const { return m_full ? 128 : 134; }
+    const QList<MenuDescription>& menus() const { return m_menus; }
+    // Keyboard accelerators; the reduced set has none.
+    QList<Accelerator> accelerators() const;
+    // The data-file filter of the document strings; empty for the reduced set.
+    QString documentFilter() const;
+
+private:
+    bool m_full = false;
+    QList<MenuDescription> m_menus;
+};

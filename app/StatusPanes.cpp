@@ -1,0 +1,86 @@
+#include "StatusPanes.h"
+
+#include "CommandIds.h"
+
+#include <QEvent>
+#include <QLabel>
+
+StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
+{
+    // Initial texts as the original string table had them.
+    const struct
+    {
+        int id;
+        const char* text;
+        int minWidth;
+    } panes[] = {
+        {pane::Connection, "COM00通讯正常", 130},
+        {pane::Baud, "1000000", 80},
+        {pane::Power, "外部供电", 80},
+        {pane::Chip, "", 110},
+        {pane::Firmware, "V0.0", 60},
+        {pane::Adapter, "", 110},
+        {pane::Mode, "", 110},
+    };
+    for (const auto& p : panes) {
+        auto* label = new QLabel(QString::fromUtf8(p.text), bar);
+        label->setObjectName(QStringLiteral("pane%1").arg(p.id));
+        label->setMinimumWidth(p.minWidth);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->installEventFilter(this);
+        bar->addPermanentWidget(label);
+        m_panes.insert(p.id, label);
+    }
+}
+
+void StatusPanes::setText(int paneId, const QString& text)
+{
+    if (QLabel* label = m_panes.value(paneId))
+        label->setText(text);
+}
+
+QString StatusPanes::text(int paneId) const
+{
+    QLabel* label = m_panes.value(paneId);
+    return label ? label->text() : QString();
+}
+
+void StatusPanes::setBackground(int paneId, const QColor& colour)
+{
+    QLabel* label = m_panes.value(paneId);
+    if (!label)
+        return;
+    if (!colour.isValid()) {
+        label->setAutoFillBackground(false);
+        label->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+QColor StatusPanes::background(int paneId) const
+{
+    QLabel* label = m_panes.value(paneId);
+    if (!label || !label->autoFillBackground())
+        return {};
+    return label->palette().color(QPalette::Window);
+}
+
+bool StatusPanes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (auto it = m_panes.cbegin(); it != m_panes.cend(); ++it) {
+            if (it.value() == watched) {
+                emit paneClicked(it.key());
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

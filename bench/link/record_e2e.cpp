@@ -1,0 +1,118 @@
+// Runs `quillon-cli record` against the simulated target streaming 25-channel layout-2
+// ramp frames (the longest frame) and reports lost frames and the recorder's CPU time.
+//   record_e2e <quillon-cli> <link|fast> <seconds>
+#include "tools/qxsim/Simulator.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Lines
+{
+    long rows = 0;
+    long gaps = 0; // frames missing between consecutive rows
+};
+
+Lines checkRamp(const char* path)
+{
+    Lines result;
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    file.readLine(); // header
+    long previous = -1;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split(',');
+        if (fields.size() < 3)
+            continue;
+        const long raw = fields[2].toLong(); // RawData of the first channel: the ramp
+        if (previous >= 0)
+            result.gaps += (raw - previous - 1 + 65536) % 65536;
+        previous = raw;
+        ++result.rows;
+    }
+    return result;
+}
+
+double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: record_e2e <quillon-cli> <link|fast> <seconds>\n");
+        return 2;
+    }
+    const std::string cli = argv[1];
+    const bool fast = std::string(argv[2]) == "fast";
+    const std::string duration = argv[3];
+
+    char runtime[] = "/tmp/quillon-e2e-XXXXXX";
+    if (!::mkdtemp(runtime))
+        return 1;
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    const std::string csv = std::string(runtime) + "/run.csv";
+
+    qxsim::SimConfig config;
+    config.port = 0;
+    config.ramp = true;
+    config.pacing = fast ? qxsim::Pacing::Fast : qxsim::Pacing::LinkBaud;
+    config.paceBaud = 1000000;
+    config.format.version = 0x21;
+    config.format.layout = 2;
+    config.format.channelTable.clear();
+    for (uint8_t c = 0; c < 25; ++c)
+        config.format.channelTable.push_back(c);
+    qxsim::Simulator sim(config);
+    std::string error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string port = std::to_string(sim.port());
+
+    timeval started{}, ended{};
+    ::gettimeofday(&started, nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execl(cli.c_str(), cli.c_str(), "record", "--port", port.c_str(), "--seconds",
+                duration.c_str(), "--out", csv.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    ::gettimeofday(&ended, nullptr);
+    const qxsim::SimStats stats = sim.stats();
+    sim.stop();
+
+    const Lines lines = checkRamp(csv.c_str());
+    const double wall = seconds(ended) - seconds(started);
+    const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    std::printf("pacing %s: exit %d, %ld rows in %.1f s (%.0f frames/s, %.2f MB/s of frames)\n",
+                fast ? "fast" : "1 Mbaud", WEXITSTATUS(status), lines.rows, wall, lines.rows / wall,
+                lines.rows * 259.0 / wall / 1e6);
+    std::printf("  frames lost between rows: %ld; simulator sent %llu, dropped %llu\n", lines.gaps,
+                (unsigned long long)stats.framesSent, (unsigned long long)stats.framesDropped);
+    std::printf("  recorder CPU: user %.2f s, system %.2f s (%.1f%% of one core)\n",
+                seconds(usage.ru_utime), seconds(usage.ru_stime), 100.0 * cpu / wall);
+    std::remove(csv.c_str());
+    ::rmdir(runtime);
+    return lines.gaps == 0 && stats.framesDropped == 0 && WEXITSTATUS(status) == 0 ? 0 : 1;
+}

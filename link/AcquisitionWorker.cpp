@@ -1,0 +1,285 @@
+#include "link/AcquisitionWorker.h"
+
+#include "link/AcquisitionSink.h"
+#include "link/LinkHealth.h"
+#include "link/LinkProtocol.h"
+#include "link/LinkSession.h"
+#include "link/RunFlags.h"
+#include "link/SharedFields.h"
+#include "link/TouchFrame.h"
+#include "platform/Beep.h"
+#include "support/QXSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+uint64_t lowBits(int count)
+{
+    return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+}
+
+} // namespace
+
+AcquisitionWorker::AcquisitionWorker(const Shared& shared, const RunSettings& settings)
+    : m_shared(shared), m_settings(settings)
+{
+}
+
+AcquisitionWorker::~AcquisitionWorker()
+{
+    m_shared.flags.keyActive = false;
+    if (m_beepLoop.joinable())
+        m_beepLoop.join();
+}
+
+QString AcquisitionWorker::firmwareText() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_firmwareText;
+}
+
+QString AcquisitionWorker::adapterText() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_adapterText;
+}
+
+void AcquisitionWorker::report(LinkState state, const QString& firmware)
+{
+    LinkStatus status;
+    status.state = state;
+    status.port = m_settings.port;
+    if (state == LinkState::Connected)
+        status.adapterText = adapterText();
+    status.firmwareText = firmware;
+    m_shared.sink.linkStatus(status);
+}
+
+bool AcquisitionWorker::pause(int ms)
+{
+    std::unique_lock lock(m_shared.wakeMutex);
+    return !m_shared.wake.wait_for(lock, std::chrono::milliseconds(ms),
+                                   [this] { return m_shared.flags.stop.load(); });
+}
+
+void AcquisitionWorker::waitWhileSuspended()
+{
+    std::unique_lock lock(m_shared.wakeMutex);
+    m_shared.wake.wait(lock, [this] {
+        return m_shared.flags.stop.load() || !m_shared.flags.replaySuspended.load();
+    });
+}
+
+void AcquisitionWorker::liveRun()
+{
+    RunFlags& flags = m_shared.flags;
+    TouchFrame& frame = m_shared.frame;
+    m_shared.sink.runStarted();
+
+    frame.sampleCounter = 0;
+    flags.reloadMask = true;
+    frame.hasRaw2 = 1;
+    frame.hasBase2 = 1;
+    flags.displayUpdates = true;
+    m_shared.sink.hideCaption();
+    m_decoder.startRun();
+    {
+        std::lock_guard lock(m_textMutex);
+        m_firmwareText.clear();
+        m_adapterText.clear();
+    }
+
+    const Outcome outcome = stream();
+
+    LinkSession(m_shared.device, m_settings, flags.stop).stop();
+    m_shared.sink.runEnded();
+    m_shared.sink.hideCaption();
+    report(outcome == Outcome::Stopped ? LinkState::NotConnected : LinkState::Failed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(LinkProtocol::kCommandWaitMs));
+    m_shared.device.CloseDevice();
+    flags.keyActive = false;
+    if (flags.closeAfterStop)
+        m_shared.sink.closeRequested();
+    flags.stop = true;
+}
+
+AcquisitionWorker::Outcome AcquisitionWorker::stream()
+{
+    RunFlags& flags = m_shared.flags;
+    LinkSession link(m_shared.device, m_settings, flags.stop);
+    const bool connected = link.connect();
+    {
+        std::lock_guard lock(m_textMutex);
+        m_adapterText = link.adapterText();
+    }
+    if (!connected)
+        return flags.stop ? Outcome::Stopped : Outcome::Failed;
+    m_frameLength = link.frameLength();
+    report(LinkState::Connected);
+
+    // One read covers 40 frames. The bytes of a frame still arriving stay at the front
+    // and the next read asks only for the rest, so a continuous stream loses nothing;
+    // the buffer always has room for the longest frame.
+    const int capacity =
+        std::max(m_frameLength * TouchFrame::kMaxSamples, 2 * LinkProtocol::kMaxFrameLength);
+    std::vector<uint8_t> buffer(static_cast<size_t>(capacity));
+    int carried = 0;
+    int emptyReads = 0;
+    bool firstBatch = true;
+    m_shared.device.Purge(QXPurge::All);
+
+    while (!flags.stop) {
+        const int32_t got =
+            m_shared.device.ReadData(buffer.data() + carried, uint32_t(capacity - carried));
+        if (got < 0)
+            return Outcome::Failed;
+        if (got == 0) {
+            LinkHealth delta;
+            delta.emptyReads = 1;
+            bool reopened = false;
+            const bool alive = link.reconnect(++emptyReads, &reopened);
+            if (reopened) {
+                delta.reconnections = 1;
+                carried = 0; // the reopened port was purged: the partial frame is gone
+            }
+            m_shared.health.add(delta);
+            if (!alive)
+                return Outcome::Failed;
+            continue;
+        }
+        emptyReads = 0;
+        const int size = carried + got;
+        const KeyAlertGroups groups{flags.captionGroup, flags.beepGroup};
+        const int consumed = m_decoder.decode(buffer.data(), size, m_shared.frame, groups, this);
+        carried = size - consumed;
+        std::memmove(buffer.data(), buffer.data() + consumed, size_t(carried));
+        m_shared.health.add(m_decoder.takeHealth());
+        if (m_shared.frame.sampleCount > 0) {
+            finishBatch(firstBatch);
+            firstBatch = false;
+        }
+    }
+    return Outcome::Stopped;
+}
+
+void AcquisitionWorker::finishBatch(bool firstBatch)
+{
+    TouchFrame& frame = m_shared.frame;
+    AcquisitionSink& sink = m_shared.sink;
+    if (firstBatch)
+        sink.firstBatch(frame);
+    if (m_settings.maxRows != 0)
+        sink.appendRows(frame, firstBatch, m_settings.maxRows);
+    if (m_shared.flags.reloadMask.exchange(false)) {
+        loadDisplayMask();
+        sink.channelsLoaded(frame, m_settings.mode == DebugMode::ManualDynamic);
+    }
+    if (m_shared.flags.displayUpdates &&
+        (loadShared(frame.displayMask) & lowBits(frame.channelCount)))
+        sink.batchReady(frame);
+}
+
+void AcquisitionWorker::loadDisplayMask()
+{
+    TouchFrame& frame = m_shared.frame;
+    uint64_t mask = 0;
+    for (int k = 0; k < frame.channelCount; ++k) {
+        if (m_shared.sink.positionShown(k))
+            mask |= uint64_t(1) << k;
+    }
+    storeShared(frame.displayMask, mask);
+}
+
+void AcquisitionWorker::replay(const QList<qint32>& values, int pauseMs)
+{
+    RunFlags& flags = m_shared.flags;
+    TouchFrame& frame = m_shared.frame;
+    AcquisitionSink& sink = m_shared.sink;
+    sink.runStarted();
+
+    const int channels = values.isEmpty() ? 0 : std::max(0, int(values[0]));
+    const qsizetype stride = 1 + 3 * qsizetype(channels);
+    const qsizetype first = 1 + channels;
+    const int listed = std::min(channels, TouchFrame::kMaxChannels);
+    frame.channelCount = uint8_t(listed);
+    for (int k = 0; k < listed && 1 + k < values.size(); ++k)
+        frame.channelIds[k] = uint8_t(values[1 + k]);
+    loadDisplayMask();
+    sink.channelsLoaded(frame, false);
+    storeShared(frame.showRaw2, uint8_t(0));
+    storeShared(frame.showBase2, uint8_t(0));
+
+    const qsizetype samples = values.size() > first ? (values.size() - first) / stride : 0;
+    int32_t serial = 0;
+    for (qsizetype next = 0; next < samples && !flags.stop;) {
+        waitWhileSuspended();
+        if (flags.stop)
+            break;
+        // The last batch may be shorter than 16: every sample of the file is shown.
+        const int batch = int(std::min<qsizetype>(kReplayBatch, samples - next));
+        frame.sampleCount = batch;
+        for (int s = 0; s < batch; ++s, ++next) {
+            const qint32* row = values.constData() + first + next * stride;
+            frame.sampleSerial[s] = serial++;
+            for (int k = 0; k < listed; ++k) {
+                const int at = TouchFrame::at(k, s);
+                frame.baseLine[at] = uint16_t(row[1 + 3 * k]);
+                frame.rawData[at] = uint16_t(row[2 + 3 * k]);
+                frame.differ[at] = int16_t(row[3 + 3 * k]);
+            }
+        }
+        frame.sampleCounter = serial;
+        sink.batchReady(frame);
+        if (!pause(pauseMs))
+            break;
+    }
+    flags.stop = true;
+}
+
+void AcquisitionWorker::startBeepLoop()
+{
+    if (m_beepLoop.joinable())
+        m_beepLoop.join(); // the previous loop has ended: it set the idle flag last
+    m_beepLoop = std::thread([&flags = m_shared.flags] {
+        while (!flags.stop && flags.keyActive)
+            Beep::play(kBeepHz, kBeepMs);
+        flags.beepIdle = true;
+    });
+}
+
+void AcquisitionWorker::acknowledged()
+{
+    m_shared.sink.showCaption(QStringLiteral("参数调整完成"), 1000);
+}
+
+void AcquisitionWorker::firmwareVersion(const QString& text)
+{
+    {
+        std::lock_guard lock(m_textMutex);
+        m_firmwareText = text;
+    }
+    report(LinkState::Firmware, text);
+}
+
+void AcquisitionWorker::channelCountChanged(int channelCount)
+{
+    if (m_settings.dynamic())
+        m_shared.sink.channelCountChanged(channelCount);
+}
+
+void AcquisitionWorker::keyCaption(const QString& text)
+{
+    m_shared.sink.showCaption(text, 500);
+}
+
+void AcquisitionWorker::keyBeep(bool active)
+{
+    RunFlags& flags = m_shared.flags;
+    flags.keyActive = active;
+    if (active && flags.beepIdle.exchange(false))
+        startBeepLoop();
+}

@@ -1,0 +1,136 @@
+#include "app/CommandIds.h"
+#include "app/CommandStates.h"
+#include "app/DisplayScale.h"
+#include "app/ResourceSet.h"
+#include "app/ToolbarLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList titles(const ResourceSet& set)
+{
+    QStringList out;
+    for (const MenuDescription& m : set.menus())
+        out << m.title;
+    return out;
+}
+
+const MenuEntry* find(const ResourceSet& set, int id)
+{
+    for (const MenuDescription& m : set.menus())
+        for (const MenuEntry& e : m.entries)
+            if (e.id == id)
+                return &e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ResourceSet, FullAndReducedMenus)
+{
+    const ResourceSet full(1);
+    EXPECT_EQ(full.resourceId(), 128);
+    EXPECT_EQ(titles(full), (QStringList{"工程", "数据文件", "配置文件", "调试模式", "工具栏",
+                                         "设置", "视图", "帮助"}));
+    ASSERT_NE(find(full, cmd::DataLoad), nullptr);
+    EXPECT_EQ(find(full, cmd::DataLoad)->caption, "加载数据文件");
+    EXPECT_NE(find(full, cmd::CaptionGroup0), nullptr);
+    EXPECT_EQ(full.accelerators().size(), 3);
+    EXPECT_EQ(full.documentFilter(), "Quillon Files (*.csv)");
+
+    // Any non-zero value selects the full set.
+    EXPECT_TRUE(ResourceSet(7).isFull());
+
+    const ResourceSet reduced(0);
+    EXPECT_EQ(reduced.resourceId(), 134);
+    EXPECT_EQ(titles(reduced), (QStringList{"工程", "数据文件", "工具栏", "设置", "视图", "帮助"}));
+    EXPECT_EQ(find(reduced, cmd::DataLoad)->caption, "回放数据文件");
+    EXPECT_EQ(find(reduced, cmd::RawDataSecond)->caption, "RawData显示滤波");
+    EXPECT_EQ(find(reduced, cmd::BaseLineDual), nullptr);
+    EXPECT_EQ(find(reduced, cmd::CaptionGroup1), nullptr);
+    EXPECT_TRUE(reduced.accelerators().isEmpty());
+    EXPECT_TRUE(reduced.documentFilter().isEmpty());
+}
+
+TEST(ToolbarLayout, PagesKeepTheirButtons)
+{
+    using ToolbarLayout::Page;
+    EXPECT_EQ(ToolbarLayout::fullSet().size(), 10);
+    EXPECT_EQ(ToolbarLayout::buttonsFor(Page::Configuration),
+              (QList<int>{cmd::NewProjectButton, cmd::OpenProjectButton, cmd::SaveProjectButton,
+                          cmd::BuildButton}));
+    EXPECT_EQ(ToolbarLayout::buttonsFor(Page::Debug),
+              (QList<int>{cmd::Uart, cmd::Vcc, cmd::Start, cmd::PauseContinue, cmd::Stop}));
+}
+
+TEST(DisplayScale, FollowsDpi)
+{
+    const struct
+    {
+        double dpi;
+        double scale;
+    } cases[] = {{96, 1.0}, {72, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(displayScale(c.dpi, c.dpi), c.scale) << c.dpi;
+}
+
+TEST(CommandStates, RunCommandsOnlyOnTheDebugPage)
+{
+    CommandInputs in;
+    EXPECT_FALSE(commandStates(in)[cmd::Start].enabled);
+    EXPECT_FALSE(commandStates(in)[cmd::Stop].enabled);
+    in.debugPageShown = true;
+    EXPECT_TRUE(commandStates(in)[cmd::Start].enabled);
+    EXPECT_TRUE(commandStates(in)[cmd::PauseContinue].enabled);
+}
+
+TEST(CommandStates, AlertItemsFollowGroupsAndDualFrequency)
+{
+    CommandInputs in;
+    in.captionGroup = 1;
+    auto s = commandStates(in);
+    EXPECT_TRUE(s[cmd::CaptionGroup1].checked);
+    EXPECT_FALSE(s[cmd::CaptionGroup1].enabled); // no dual BaseLine shown
+    EXPECT_FALSE(s[cmd::CaptionGroup2].checked);
+    EXPECT_TRUE(s[cmd::CaptionGroup2].enabled);
+    in.showBase2 = true;
+    s = commandStates(in);
+    EXPECT_TRUE(s[cmd::CaptionGroup1].enabled);
+    EXPECT_TRUE(s[cmd::BeepGroup0].enabled);
+}
+
+TEST(CommandStates, DisplayItemsAndModes)
+{
+    const struct
+    {
+        bool showRaw2, hasRaw2;
+        bool rawChecked, secondChecked, secondEnabled;
+    } rawCases[] = {{false, false, true, false, false},
+                    {true, true, false, true, true},
+                    {false, true, true, false, true}};
+    for (const auto& c : rawCases) {
+        CommandInputs in;
+        in.showRaw2 = c.showRaw2;
+        in.hasRaw2 = c.hasRaw2;
+        const auto s = commandStates(in);
+        EXPECT_EQ(s[cmd::RawDataRaw].checked, c.rawChecked);
+        EXPECT_EQ(s[cmd::RawDataSecond].checked, c.secondChecked);
+        EXPECT_EQ(s[cmd::RawDataSecond].enabled, c.secondEnabled);
+    }
+
+    const struct
+    {
+        int mode;
+        bool importOn, exportOn, staticChecked;
+    } modeCases[] = {{0, false, false, true}, {1, true, true, false}, {2, false, true, false}};
+    for (const auto& c : modeCases) {
+        CommandInputs in;
+        in.debugMode = c.mode;
+        const auto s = commandStates(in);
+        EXPECT_EQ(s[cmd::ImportConfig].enabled, c.importOn) << c.mode;
+        EXPECT_EQ(s[cmd::ExportConfig].enabled, c.exportOn) << c.mode;
+        EXPECT_EQ(s[cmd::ModeStatic].checked, c.staticChecked) << c.mode;
+        EXPECT_FALSE(s[cmd::ModeStatic].enabled);
+    }
+}

@@ -1,0 +1,198 @@
+// The real main window, offscreen, against the simulated target on a pseudo-terminal.
+#include "app/CMainFrame.h"
+#include "app/CQuillonTabView.h"
+#include "app/CommandIds.h"
+#include "app/StatusPanes.h"
+#include "data/AppProfile.h"
+#include "data/CIniFile.h"
+#include "data/SettingsFile.h"
+#include "link/RunControl.h"
+#include "platform/ModuleDir.h"
+#include "platform/testing/RecordingServices.h"
+#include "tools/qxsim/Simulator.h"
+
+#include "display/CDisplaySettingsWnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QString root = m_dir.path();
+        QDir().mkpath(root + "/Dll");
+        QDir().mkpath(root + "/run");
+        qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
+        ModuleDir::setOverride(root);
+        AppProfile::redirectForTests(root + "/profile");
+        QFile settings(root + "/Dll/Settings.dll");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\r\nRateModel=1\r\n[Baudrate]\r\ntotal=1\r\nbaudrate0=1000000\r\n"
+                       "init=1000000\r\n");
+    }
+
+    void TearDown() override
+    {
+        ModuleDir::setOverride(QString());
+        AppProfile::redirectForTests(QString());
+    }
+
+    std::unique_ptr<qxsim::Simulator> startSimulator()
+    {
+        qxsim::SimConfig config;
+        config.format.channelTable = {0, 1, 2, 3};
+        config.frameRate = 200;
+        auto sim = std::make_unique<qxsim::Simulator>(config);
+        std::string error;
+        EXPECT_TRUE(sim->start(&error)) << error;
+        return sim;
+    }
+
+    std::unique_ptr<CMainFrame> makeFrame()
+    {
+        CIniFile ini;
+        auto frame = std::make_unique<CMainFrame>(SettingsFile::load(ini));
+        frame->resize(1280, 800);
+        frame->show();
+        return frame;
+    }
+
+    QTemporaryDir m_dir;
+    ScopedServices m_services;
+};
+
+QString connectionText(CMainFrame& f)
+{
+    return f.statusPanes().text(pane::Connection);
+}
+
+TEST_F(MainWindowTest, TabsSwapPanesAndToolbar)
+{
+    auto frame = makeFrame();
+    EXPECT_EQ(frame->tabView()->currentIndex(), CQuillonTabView::Configuration);
+    EXPECT_EQ(frame->toolbarButtons(), (QList<int>{cmd::NewProjectButton, cmd::OpenProjectButton,
+                                                   cmd::SaveProjectButton, cmd::BuildButton}));
+    EXPECT_TRUE(frame->gridPane()->isVisible());
+    EXPECT_FALSE(frame->displayPane()->isVisible());
+    EXPECT_FALSE(frame->action(cmd::Start)->isEnabled());
+
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    EXPECT_EQ(frame->toolbarButtons(),
+              (QList<int>{cmd::Uart, cmd::Vcc, cmd::Start, cmd::PauseContinue, cmd::Stop}));
+    EXPECT_FALSE(frame->gridPane()->isVisible());
+    EXPECT_TRUE(frame->displayPane()->isVisible());
+    EXPECT_TRUE(frame->thresholdPane()->isVisible());
+    EXPECT_TRUE(frame->action(cmd::Start)->isEnabled());
+    EXPECT_EQ(frame->windowTitle(), "Quillon V2.0.1.0");
+}
+
+TEST_F(MainWindowTest, LiveRunWithKeys)
+{
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    const QString com = QStringLiteral("COM%1").arg(sim->port());
+    EXPECT_EQ(frame->port(), sim->port());
+    EXPECT_EQ(connectionText(*frame), com + "未连接");
+
+    // F5 on the configuration page does nothing.
+    QTest::keyClick(frame.get(), Qt::Key_F5);
+    EXPECT_FALSE(frame->runControl().isRunning());
+
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    QTest::keyClick(frame.get(), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000))
+        << connectionText(*frame).toStdString();
+    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(0, 255, 0));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->statusPanes().text(pane::Firmware).startsWith("V"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 20; }, 5000));
+
+    // Space pauses the display only: rows keep coming.
+    QTest::keyClick(frame.get(), Qt::Key_Space);
+    EXPECT_TRUE(frame->runControl().isPaused());
+    const qsizetype before = frame->document().rows().size();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->document().rows().size() > before + 20; }, 5000));
+    QTest::keyClick(frame.get(), Qt::Key_Space);
+    EXPECT_FALSE(frame->runControl().isPaused());
+
+    // Shift+F5 stops: grey "未连接".
+    QTest::keyClick(frame.get(), Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "未连接"; }, 5000));
+    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(192, 192, 192));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+
+    // The saved rows have no gap in their serial numbers.
+    const QByteArrayList lines = frame->document().rows().lines();
+    ASSERT_GT(lines.size(), 40);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i].split(',').first().trimmed().toInt(), int(i - 1)) << i;
+}
+
+TEST_F(MainWindowTest, HangUpEndsTheRunRed)
+{
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    const QString com = QStringLiteral("COM%1").arg(sim->port());
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000));
+    sim->hangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
+        << connectionText(*frame).toStdString();
+    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowTest, ConfigurationTabStopsTheRunAndCloseWaitsForTheWorker)
+{
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 5; }, 5000));
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Configuration);
+    EXPECT_FALSE(frame->runControl().isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
+    EXPECT_FALSE(frame->close()); // asks the worker to stop first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
+    EXPECT_TRUE(frame->runControl().isIdle());
+}
+
+TEST_F(MainWindowTest, PortDialogOnlyFromTheDebugPage)
+{
+    auto frame = makeFrame();
+    int dialogs = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            ++dialogs;
+            w->close();
+        }
+    });
+    frame->onCommand(cmd::Uart);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs, 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

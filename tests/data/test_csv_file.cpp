@@ -1,0 +1,205 @@
+#include "data/CsvFile.h"
+#include "data/SavedRowList.h"
+#include "link/TouchFrame.h"
+#include "platform/testing/RecordingServices.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+// A recorded run on channels 1 and 12 with a negative differ.
+SavedRowList& recordedRun(SavedRowList& rows)
+{
+    auto f = std::make_unique<TouchFrame>();
+    f->channelCount = 2;
+    f->channelIds[0] = 1;
+    f->channelIds[1] = 12;
+    f->sampleCount = 2;
+    for (int s = 0; s < 2; ++s) {
+        f->sampleSerial[s] = s;
+        for (int p = 0; p < 2; ++p) {
+            f->baseLine[TouchFrame::at(p, s)] = uint16_t(2000 + p);
+            f->rawData[TouchFrame::at(p, s)] = 65535;
+            f->differ[TouchFrame::at(p, s)] = int16_t(s == 0 ? -5 : 32767);
+        }
+    }
+    rows.appendBatch(*f, true, 2000);
+    return rows;
+}
+
+class CsvFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CsvFile::setRememberedPath(QString()); }
+    void TearDown() override { CsvFile::setRememberedPath(QString()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ScopedServices services;
+};
+
+TEST_F(CsvFileTest, SavedRunReadsBackIntoThePlaybackVector)
+{
+    SavedRowList rows;
+    recordedRun(rows);
+    QString error;
+    ASSERT_TRUE(CsvFile::writeFile(path("run.CSV"), rows.contents(), &error));
+    EXPECT_EQ(testfiles::read(path("run.CSV")),
+              QByteArray("TIME,TK01_B,TK01_R,TK01_D,TK12_B,TK12_R,TK12_D\r\n"
+                         "0,2000,65535,-5,2001,65535,-5\r\n"
+                         "1,2000,65535,32767,2001,65535,32767\r\n"));
+    PlaybackVector values;
+    ASSERT_EQ(CsvFile::readFile(path("run.CSV"), values), CsvFile::ReadStatus::Ok);
+    EXPECT_EQ(values, (PlaybackVector{2, 1, 12, 0, 2000, 65535, -5, 2001, 65535, -5, 1, 2000, 65535,
+                                      32767, 2001, 65535, 32767}));
+}
+
+TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
+{
+    QByteArray tooMany = "TIME";
+    for (int ch = 0; ch < 37; ++ch)
+        tooMany +=
+            QString::asprintf(",TK%02d_B,TK%02d_R,TK%02d_D", ch % 36, ch % 36, ch % 36).toLatin1();
+    QByteArray all36 = "TIME";
+    for (int ch = 0; ch < 36; ++ch)
+        all36 += QString::asprintf(",TK%02d_B", ch).toLatin1();
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        CsvFile::ReadStatus status;
+        PlaybackVector values;
+    } cases[] = {
+        {"empty file", "", CsvFile::ReadStatus::Ok, {0}},
+        {"header without _B keeps data", "TIME,A,B\r\n1,2\r\n", CsvFile::ReadStatus::Ok, {0, 1, 2}},
+        {"_B at the start", "_B,1\r\n5\r\n", CsvFile::ReadStatus::Ok, {1, 0, 5}},
+        {"one character before _B", "7_B\n", CsvFile::ReadStatus::Ok, {1, 7}},
+        {"two names back to back", "TK03_B_B\n", CsvFile::ReadStatus::Ok, {2, 3, 0}},
+        {"LF only, no final line end", "TIME,TK02_B\n4,-5", CsvFile::ReadStatus::Ok, {1, 2, 4, -5}},
+        {"fields that are no numbers",
+         "TIME,TK01_B\r\nabc,,-7x, 4,+3\r\n",
+         CsvFile::ReadStatus::Ok,
+         {1, 1, 0, 0, -7, 4, 3}},
+        {"blank lines hold no fields",
+         "TIME,TK01_B\r\n\r\n1\r\n\n2\r\n",
+         CsvFile::ReadStatus::Ok,
+         {1, 1, 1, 2}},
+        {"numbers beyond 32 bits are clamped",
+         "x\n99999999999,-99999999999\n",
+         CsvFile::ReadStatus::Ok,
+         {0, 2147483647, -2147483647 - 1}},
+        {"36 channels", all36, CsvFile::ReadStatus::Ok, {}},
+        {"more than 36 channels", tooMany + "\r\n0\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"channel number beyond 35", "TIME,TK36_B\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"negative channel number", "TIME,-1_B\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"binary bytes",
+         QByteArray("\0_B\xff\r\n\0,\x80\n", 10),
+         CsvFile::ReadStatus::Ok,
+         {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        PlaybackVector values{99};
+        EXPECT_EQ(CsvFile::parse(c.content, values), c.status) << c.name;
+        if (c.status == CsvFile::ReadStatus::Malformed) {
+            EXPECT_EQ(values, PlaybackVector{99}) << c.name << ": vector untouched";
+        } else if (!c.values.isEmpty()) {
+            EXPECT_EQ(values, c.values) << c.name;
+        }
+    }
+    PlaybackVector values;
+    CsvFile::parse(all36, values);
+    ASSERT_EQ(values.size(), 37);
+    EXPECT_EQ(values[0], 36);
+    EXPECT_EQ(values[36], 35);
+}
+
+TEST_F(CsvFileTest, SaveAsRemembersThePathAndSaveReusesIt)
+{
+    SavedRowList rows;
+    recordedRun(rows);
+    services.chooser.results = {path("first.CSV")};
+    CsvFile file;
+    ASSERT_TRUE(file.Save(rows)) << "no remembered path: behaves as save as";
+    ASSERT_EQ(services.chooser.fileRequests.size(), 1);
+    const Chooser::FileRequest& asked = services.chooser.fileRequests[0];
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(asked.extension, QStringLiteral("CSV"));
+    EXPECT_EQ(asked.defaultName, QStringLiteral("QX"));
+    EXPECT_EQ(CsvFile::rememberedPath(), path("first.CSV"));
+    EXPECT_EQ(file.fileName(), QStringLiteral("first.CSV"));
+    EXPECT_EQ(file.fileTitle(), QStringLiteral("first"));
+    EXPECT_EQ(file.fileExt(), QStringLiteral("CSV"));
+
+    rows.setLines({"TIME\r\n", "5\r\n"});
+    CsvFile later;
+    ASSERT_TRUE(later.Save(rows));
+    EXPECT_EQ(services.chooser.fileRequests.size(), 1) << "save writes silently";
+    EXPECT_EQ(testfiles::read(path("first.CSV")), QByteArray("TIME\r\n5\r\n"));
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"first.CSV"});
+}
+
+TEST_F(CsvFileTest, CancelledOrFailedSaveAsKeepsTheRememberedPath)
+{
+    SavedRowList rows;
+    recordedRun(rows);
+    CsvFile::setRememberedPath(path("kept.CSV"));
+    CsvFile file;
+    services.chooser.results = {std::nullopt};
+    EXPECT_FALSE(file.SaveAs(rows));
+    EXPECT_TRUE(file.errorText().isEmpty()) << "a cancel is no failure";
+
+    ASSERT_TRUE(testfiles::write(path("notafolder"), "x"));
+    const QString bad = path("notafolder/run.CSV");
+    services.chooser.results = {bad};
+    EXPECT_FALSE(file.SaveAs(rows));
+    EXPECT_EQ(file.errorText(), QStringLiteral("文件打开失败：") + bad);
+    EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
+}
+
+TEST_F(CsvFileTest, WriteReplacesAnOldFileWhole)
+{
+    ASSERT_TRUE(
+        testfiles::write(path("old.CSV"), "old content that is longer than the new one\r\n"));
+    services.chooser.results = {path("old.CSV")};
+    CsvFile file;
+    ASSERT_TRUE(file.Write({"TIME\r\n", "1\r\n"}));
+    EXPECT_EQ(testfiles::read(path("old.CSV")), QByteArray("TIME\r\n1\r\n"));
+}
+
+TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
+{
+    ASSERT_TRUE(testfiles::write(path("bad.CSV"), "TIME,TK77_B\r\n1\r\n"));
+    ASSERT_TRUE(testfiles::write(path("good.CSV"), "TIME,TK05_B,TK05_R,TK05_D\r\n0,1,2,-3\r\n"));
+    const struct
+    {
+        std::optional<QString> chosen;
+        bool ok;
+        QStringList texts;
+    } cases[] = {
+        {std::nullopt, false, {}},
+        {path("missing.CSV"), false, {QStringLiteral("打开文件失败")}},
+        {path("bad.CSV"), false, {QStringLiteral("加载文件错误！")}},
+        {dir.path() + "/", false, {QStringLiteral("文件名不能为空")}},
+        {path("good.CSV"), true, {}},
+    };
+    for (const auto& c : cases) {
+        services.prompt.shown.clear();
+        services.chooser.results = {c.chosen};
+        PlaybackVector values{42};
+        CsvFile file;
+        EXPECT_EQ(file.Read(values), c.ok) << c.chosen.value_or("<cancel>").toStdString();
+        EXPECT_EQ(services.prompt.texts(), c.texts);
+        EXPECT_EQ(services.chooser.fileRequests.back().save, false);
+        if (c.ok) {
+            EXPECT_EQ(values, (PlaybackVector{1, 5, 0, 1, 2, -3}));
+        } else {
+            EXPECT_EQ(values, PlaybackVector{42}) << "a failed load leaves the vector alone";
+        }
+    }
+}
+} // namespace

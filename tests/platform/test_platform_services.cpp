@@ -1,0 +1,211 @@
+#include "platform/Beep.h"
+#include "platform/ModuleDir.h"
+#include "platform/QtServices.h"
+#include "platform/TextNumbers.h"
+#include "platform/testing/RecordingServices.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(LeadingInt, ReadsLikeAtoi)
+{
+    const struct
+    {
+        const char* text;
+        int value;
+    } cases[] = {{"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {"  -7", -7},
+                 {"+5", 5},
+                 {"- 5", 0},
+                 {"0x10", 0},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1},
+                 {"\t42\r", 42}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(leadingInt(QByteArrayView(c.text)), c.value) << c.text;
+        EXPECT_EQ(leadingInt(QString::fromLatin1(c.text)), c.value) << c.text;
+    }
+}
+
+TEST(ModuleDirectory, IsTheExecutableFolderOrTheOverride)
+{
+    const QString real = ModuleDir::path();
+    EXPECT_TRUE(real.endsWith('/'));
+    EXPECT_TRUE(QFile::exists(real + "test_platform_services"));
+    ModuleDir::setOverride("/tmp/somewhere");
+    EXPECT_EQ(ModuleDir::path(), QStringLiteral("/tmp/somewhere/"));
+    ModuleDir::setOverride(QString());
+    EXPECT_EQ(ModuleDir::path(), real);
+}
+
+TEST(Services, HeadlessDefaultsAgreeAndChoosersCancel)
+{
+    EXPECT_EQ(Prompt::question("继续？"), Prompt::Answer::Yes);
+    EXPECT_EQ(Prompt::instance().ask("x", Prompt::Buttons::OkCancel, Prompt::Icon::Warning, ""),
+              Prompt::Answer::Ok);
+    EXPECT_FALSE(Chooser::instance().chooseFile({}));
+    EXPECT_FALSE(Chooser::instance().chooseFolder("t", "/"));
+    EXPECT_FALSE(Shell::instance().open("/nonexistent"));
+}
+
+TEST(Services, RecordersScriptAnswersAndRestoreTheDefaults)
+{
+    {
+        ScopedServices services;
+        services.prompt.answers = {Prompt::Answer::No};
+        services.chooser.results = {QString("/tmp/a.CSV"), std::nullopt};
+        EXPECT_EQ(Prompt::question("覆盖？", Prompt::Buttons::YesNo, "标题"), Prompt::Answer::No);
+        Prompt::message("完成", Prompt::Icon::Information);
+        EXPECT_EQ(services.prompt.texts(), (QStringList{"覆盖？", "完成"}));
+        EXPECT_EQ(services.prompt.shown[0].caption, QStringLiteral("标题"));
+        EXPECT_EQ(services.prompt.shown[1].icon, Prompt::Icon::Information);
+
+        Chooser::FileRequest request;
+        request.extension = "CSV";
+        EXPECT_EQ(Chooser::instance().chooseFile(request), QStringLiteral("/tmp/a.CSV"));
+        EXPECT_FALSE(Chooser::instance().chooseFile(request));
+        EXPECT_FALSE(Chooser::instance().chooseFile(request)) << "empty queue cancels";
+        EXPECT_EQ(services.chooser.fileRequests.size(), 3);
+
+        EXPECT_TRUE(Shell::instance().open("/x/y.uvproj"));
+        EXPECT_EQ(services.shell.opened, QStringList{"/x/y.uvproj"});
+        EXPECT_EQ(&Prompt::instance(), &services.prompt);
+    }
+    EXPECT_EQ(dynamic_cast<RecordingPrompt*>(&Prompt::instance()), nullptr);
+}
+
+TEST(FolderCopy, CopiesTreeReplacesFilesAndReportsProgress)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath("Demo/PROJ");
+    const QString dst = dir.filePath("out/PROJ");
+    ASSERT_TRUE(testfiles::write(src + "/a.c", "int a;"));
+    ASSERT_TRUE(testfiles::write(src + "/inc/cfg.h", "#define X 1\r\n"));
+    QDir().mkpath(src + "/empty");
+    ASSERT_TRUE(testfiles::write(dst + "/inc/cfg.h", "old"));
+    ASSERT_TRUE(testfiles::write(dst + "/keep.txt", "mine"));
+
+    QList<QPair<int, int>> steps;
+    QString error;
+    ASSERT_TRUE(copyFolderTree(
+        src, dst,
+        [&](int done, int total) {
+            steps.append({done, total});
+            return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(testfiles::read(dst + "/a.c"), QByteArray("int a;"));
+    EXPECT_EQ(testfiles::read(dst + "/inc/cfg.h"), QByteArray("#define X 1\r\n"));
+    EXPECT_EQ(testfiles::read(dst + "/keep.txt"), QByteArray("mine"));
+    EXPECT_TRUE(QDir(dst + "/empty").exists());
+    EXPECT_EQ(steps, (QList<QPair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_FALSE(QFile::exists(dst + "/inc/cfg.h.part"));
+}
+
+TEST(FolderCopy, FailuresAndCancelAreReported)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(copyFolderTree(dir.filePath("none"), dir.filePath("out"), {}, &error));
+    EXPECT_TRUE(error.contains(dir.filePath("none")));
+
+    ASSERT_TRUE(testfiles::write(dir.filePath("src/a"), "1"));
+    ASSERT_TRUE(testfiles::write(dir.filePath("src/b"), "2"));
+    error.clear();
+    int calls = 0;
+    EXPECT_FALSE(copyFolderTree(
+        dir.filePath("src"), dir.filePath("out"), [&](int, int) { return ++calls < 2; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(calls, 2) << "the copy stops at the first refusal";
+
+    ASSERT_TRUE(testfiles::write(dir.filePath("file"), "x"));
+    EXPECT_FALSE(copyFolderTree(dir.filePath("src"), dir.filePath("file/sub"), {}, &error));
+}
+
+TEST(BeepTone, SinkReceivesTheToneAndTheDeviceCallIsHarmless)
+{
+    QList<QPair<int, int>> tones;
+    Beep::setSink([&](int hz, int ms) { tones.append({hz, ms}); });
+    Beep::play();
+    Beep::setSink({});
+    EXPECT_EQ(tones, (QList<QPair<int, int>>{{2000, 1000}}));
+    Beep::play(2000, 1); // no sound device here: returns without trouble
+}
+
+// One application object for every on-screen test of this suite.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+TEST(QtServicesOnScreen, PromptMapsButtonsAndCaption)
+{
+    ensureApplication();
+    QtPrompt prompt;
+    QString seenTitle;
+    QString seenText;
+    auto pressLater = [&](QMessageBox::StandardButton which) {
+        QTimer::singleShot(0, [&, which] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    seenTitle = box->windowTitle();
+                    seenText = box->text();
+                    box->button(which)->click();
+                }
+            }
+        });
+    };
+    pressLater(QMessageBox::No);
+    EXPECT_EQ(
+        prompt.ask("保存吗？", Prompt::Buttons::YesNoCancel, Prompt::Icon::Question, "Quillon"),
+        Prompt::Answer::No);
+    EXPECT_EQ(seenTitle, QStringLiteral("Quillon"));
+    EXPECT_EQ(seenText, QStringLiteral("保存吗？"));
+    pressLater(QMessageBox::Ok);
+    EXPECT_EQ(prompt.ask("完成", Prompt::Buttons::Ok, Prompt::Icon::Information, ""),
+              Prompt::Answer::Ok);
+}
+
+TEST(QtServicesOnScreen, SaveDialogOffersTheExtensionAndAddsIt)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    QStringList filters;
+    QString startName;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                filters = dialog->nameFilters();
+                startName = dialog->selectedFiles().value(0);
+                dialog->selectFile(dir.filePath("run"));
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            }
+        }
+    });
+    QtChooser chooser;
+    Chooser::FileRequest request;
+    request.save = true;
+    request.extension = "CSV";
+    request.defaultName = "QX";
+    request.startFolder = dir.path();
+    EXPECT_EQ(chooser.chooseFile(request), dir.filePath("run.CSV"));
+    EXPECT_EQ(filters, QStringList{"Program File(*.CSV *.csv)"});
+    EXPECT_TRUE(startName.endsWith("/QX.CSV")) << startName.toStdString();
+}
+} // namespace

@@ -1,0 +1,433 @@
+#include "data/CLogFile.h"
+#include "platform/testing/RecordingServices.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+ProjectRecord numbered(int base)
+{
+    ProjectRecord r;
+    for (int i = 0; i < ProjectRecord::SlotCount; ++i)
+        r.setSlot(i, base + i);
+    return r;
+}
+
+// ---------------------------------------------------------------- the file and its lock
+
+TEST(ProjectFileTest, RoundTripAndHeldLockKeepsSecondWriterOut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.qxtk";
+    ProjectFile first;
+    ASSERT_EQ(first.write(path, numbered(1)), "");
+    EXPECT_TRUE(first.holds());
+    EXPECT_EQ(readAll(path), numbered(1).toBytes());
+
+    ProjectFile second;
+    ProjectRecord r;
+    EXPECT_EQ(second.write(path, numbered(5)), "文件打开失败 : " + path);
+    EXPECT_EQ(second.writeCopy(path, numbered(5)), "文件打开失败 : " + path);
+    EXPECT_EQ(second.read(path, r), "文件打开失败 : " + path);
+    EXPECT_EQ(r, ProjectRecord()) << "a failed read leaves the record alone";
+    EXPECT_EQ(readAll(path), numbered(1).toBytes());
+
+    // Saving again keeps the file held.
+    ASSERT_EQ(first.write(path, numbered(2)), "");
+    EXPECT_NE(second.write(path, numbered(5)), "");
+
+    first.release();
+    ASSERT_EQ(second.read(path, r), "");
+    EXPECT_EQ(r, numbered(2));
+    EXPECT_NE(first.read(path, r), "") << "now the second one holds it";
+
+    // No temporary files are left beside the project.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.qxtk"});
+}
+
+TEST(ProjectFileTest, ReadsAtMost800BytesAndShortFilesPartly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.qxtk";
+    struct Case
+    {
+        const char* name;
+        int size;
+        int filled;
+    };
+    for (const Case& c :
+         {Case{"900 bytes", 900, 200}, Case{"short", 100, 25}, Case{"empty", 0, 0}}) {
+        QByteArray bytes = numbered(1000).toBytes();
+        bytes.resize(c.size, '\x55');
+        writeBytes(path, bytes);
+        ProjectFile file;
+        ProjectRecord r = numbered(-500);
+        ASSERT_EQ(file.read(path, r), "") << c.name;
+        for (int i = 0; i < ProjectRecord::SlotCount; ++i)
+            ASSERT_EQ(r.slot(i), i < c.filled ? 1000 + i : -500 + i) << c.name << " slot " << i;
+    }
+}
+
+TEST(ProjectFileTest, FailedReadKeepsTheHeldProject)
+{
+    QTemporaryDir dir;
+    const QString held = dir.path() + "/held.qxtk";
+    ProjectFile file;
+    ASSERT_EQ(file.write(held, numbered(1)), "");
+    ProjectRecord r;
+    const QString missing = dir.path() + "/missing.qxtk";
+    EXPECT_EQ(file.read(missing, r), "文件打开失败 : " + missing);
+    EXPECT_EQ(file.read(dir.path(), r), "文件打开失败 : " + dir.path()) << "a folder";
+    EXPECT_EQ(file.heldPath(), held);
+    ProjectFile other;
+    EXPECT_NE(other.read(held, r), "") << "still locked";
+    // Re-reading the project we hold works.
+    EXPECT_EQ(file.read(held, r), "");
+    EXPECT_EQ(r, numbered(1));
+    EXPECT_NE(other.read(held, r), "");
+}
+
+TEST(ProjectFileTest, FailedWriteLeavesOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.qxtk";
+    ProjectFile file;
+    ASSERT_EQ(file.write(path, numbered(1)), "");
+
+    // The disk "fills up" after 100 bytes.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error = file.write(path, numbered(2));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(error, "文件打开失败 : " + path);
+    EXPECT_EQ(readAll(path), numbered(1).toBytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.qxtk"});
+    ProjectFile other;
+    ProjectRecord r;
+    EXPECT_NE(other.read(path, r), "") << "the project stays held";
+
+    EXPECT_NE(file.write(dir.path() + "/no/such/folder/p.qxtk", numbered(3)), "");
+}
+
+TEST(ProjectFileTest, SaveKeepsPermissionsAndFollowsLinks)
+{
+    QTemporaryDir dir;
+    const QString real = dir.path() + "/real.qxtk";
+    const QString link = dir.path() + "/link.qxtk";
+    writeBytes(real, QByteArray(800, '\0'));
+    ASSERT_TRUE(
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(real, link));
+    ProjectFile file;
+    ASSERT_EQ(file.write(link, numbered(4)), "");
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link still points at the project";
+    EXPECT_EQ(readAll(real), numbered(4).toBytes());
+    EXPECT_EQ(QFile::permissions(real) & 0x0FFF,
+              QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+}
+
+TEST(ProjectFileTest, CopyOverTheHeldFileKeepsItHeld)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.qxtk";
+    ProjectFile file;
+    ASSERT_EQ(file.write(path, numbered(1)), "");
+    ASSERT_EQ(file.writeCopy(path, numbered(2)), "");
+    EXPECT_EQ(readAll(path), numbered(2).toBytes());
+    ProjectFile other;
+    ProjectRecord r;
+    EXPECT_NE(other.read(path, r), "");
+
+    ASSERT_EQ(file.writeCopy(dir.path() + "/copy.qxtk", numbered(3)), "");
+    EXPECT_EQ(other.read(dir.path() + "/copy.qxtk", r), "") << "a copy is not held";
+}
+
+// ---------------------------------------------------------------- the project commands
+
+class ProjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        moduleDir = QStringLiteral(QUILLON_SOURCE_DIR) + "/runtime/";
+        log.Open(dir.path() + "/Log.log");
+        project = std::make_unique<Project>(moduleDir, &log);
+        project->setAppTitle("Quillon V2.0.1.0");
+        QObject::connect(project.get(), &Project::recordChanged, [this] { ++recordChanges; });
+        QObject::connect(project.get(), &Project::titleChanged,
+                         [this](const QString& t) { shownTitle = t; });
+        project->buildCatalogue();
+        project->readDeviceFile(true);
+    }
+
+    QString logText() { return QString::fromUtf8(readAll(dir.path() + "/Log.log")); }
+    QString file(const char* name) { return dir.path() + "/" + name; }
+    bool create(const QString& path)
+    {
+        services.chooser.results.push_back(path);
+        return project->newProject();
+    }
+
+    QTemporaryDir dir;
+    ScopedServices services;
+    QString moduleDir;
+    CLogFile log;
+    std::unique_ptr<Project> project;
+    int recordChanges = 0;
+    QString shownTitle;
+};
+
+TEST_F(ProjectTest, StartUpReadsFirstModel)
+{
+    EXPECT_EQ(project->catalogue().currentModel(), "QXF1216");
+    EXPECT_EQ(project->chip().series, 1);
+    EXPECT_EQ(project->record().fosc(), 8) << "device defaults in the record";
+    EXPECT_TRUE(logText().contains("[INFO] "));
+    EXPECT_TRUE(logText().contains("读取DEV文件:" + moduleDir + "Device/QXF1216-SOP20.dev"));
+    EXPECT_FALSE(project->isOpen());
+    EXPECT_EQ(project->windowTitle(), "Quillon V2.0.1.0");
+}
+
+TEST_F(ProjectTest, NewWritesResetValuesAndKeepsDefaultsInMemory)
+{
+    const QString path = file("demo.qxtk");
+    ASSERT_TRUE(create(path));
+    const Chooser::FileRequest& req = services.chooser.fileRequests.last();
+    EXPECT_TRUE(req.save);
+    EXPECT_EQ(req.extension, "qxtk");
+    EXPECT_EQ(req.defaultName, "QX");
+
+    ProjectRecord onDisk;
+    onDisk.fromBytes(readAll(path));
+    EXPECT_EQ(onDisk.fingerValue(0), 200);
+    EXPECT_EQ(onDisk.debugBaud(), 1000000);
+    EXPECT_EQ(onDisk.txPin(), 999);
+    EXPECT_EQ(onDisk.fosc(), 0) << "reset values on disk until saved";
+    EXPECT_EQ(onDisk.modelName(), "QXF1216");
+    EXPECT_EQ(project->record().fosc(), 8) << "device defaults in memory";
+
+    EXPECT_EQ(project->path(), path);
+    EXPECT_EQ(project->fileName(), "demo.qxtk");
+    EXPECT_EQ(project->extension(), "qxtk");
+    EXPECT_EQ(project->title(), "demo");
+    EXPECT_EQ(project->windowTitle(), "Quillon V2.0.1.0-" + path);
+    EXPECT_EQ(shownTitle, project->windowTitle());
+    EXPECT_GE(recordChanges, 1);
+    EXPECT_TRUE(logText().contains("打开工程,FILEPATH:" + path + ", FileName:demo.qxtk"));
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
+}
+
+TEST_F(ProjectTest, DialogCancelledOrEmptyName)
+{
+    services.chooser.results.push_back(std::nullopt);
+    EXPECT_FALSE(project->newProject());
+    EXPECT_FALSE(create(file(".qxtk")));
+    EXPECT_EQ(services.prompt.texts(), QStringList{"文件名不能为空"});
+    services.chooser.results.push_back(file(""));
+    EXPECT_FALSE(project->openProject());
+    EXPECT_FALSE(project->isOpen());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.qxtk"}).isEmpty());
+}
+
+TEST_F(ProjectTest, SaveAfterPackageSwitchRestoresIt)
+{
+    project->catalogue().selectModel("QXF3032");
+    ASSERT_TRUE(create(file("p.qxtk")));
+    EXPECT_EQ(project->catalogue().currentPackage(), "LQFP32");
+    ASSERT_TRUE(project->selectPackage("SOP28").stored);
+    project->record().setDscr(42);
+    ASSERT_TRUE(project->save());
+    EXPECT_TRUE(logText().contains("保存文件：" + file("p.qxtk")));
+    ProjectRecord onDisk;
+    onDisk.fromBytes(readAll(file("p.qxtk")));
+    EXPECT_EQ(onDisk.slot(35), 0);
+    EXPECT_EQ(onDisk.dscr(), 42);
+
+    project->close();
+    EXPECT_FALSE(project->holdsFile());
+    project->catalogue().selectModel("QXF2016");
+    services.chooser.results.push_back(file("p.qxtk"));
+    ASSERT_TRUE(project->openProject());
+    EXPECT_EQ(project->catalogue().currentModel(), "QXF3032");
+    EXPECT_EQ(project->catalogue().currentPackage(), "SOP28");
+    EXPECT_EQ(project->chip().pins[27].label, "P3.2/RST") << "the SOP28 pin table";
+    EXPECT_EQ(project->record().dscr(), 42) << "opening keeps the saved values";
+}
+
+TEST_F(ProjectTest, SaveAsMakesACopy)
+{
+    ASSERT_TRUE(create(file("a.qxtk")));
+    const QString title = project->windowTitle();
+    project->record().setDscr(9);
+    services.chooser.results.push_back(file("b.qxtk"));
+    ASSERT_TRUE(project->saveAs());
+    EXPECT_EQ(project->path(), file("a.qxtk"));
+    EXPECT_EQ(project->windowTitle(), title);
+    ProjectRecord copy;
+    copy.fromBytes(readAll(file("b.qxtk")));
+    EXPECT_EQ(copy.dscr(), 9);
+    ProjectFile other;
+    ProjectRecord r;
+    EXPECT_NE(other.read(file("a.qxtk"), r), "") << "the project keeps its handle";
+    EXPECT_EQ(other.read(file("b.qxtk"), r), "");
+}
+
+TEST_F(ProjectTest, SaveWithoutProjectRunsSaveAs)
+{
+    services.chooser.results.push_back(file("c.qxtk"));
+    EXPECT_TRUE(project->save());
+    EXPECT_EQ(readAll(file("c.qxtk")).size(), 800);
+    EXPECT_FALSE(project->isOpen());
+}
+
+TEST_F(ProjectTest, SaveFailureIsReported)
+{
+    ASSERT_TRUE(create(file("a.qxtk")));
+    // Another program holds the save-as target.
+    ProjectFile other;
+    ASSERT_EQ(other.write(file("b.qxtk"), ProjectRecord()), "");
+    services.chooser.results.push_back(file("b.qxtk"));
+    EXPECT_FALSE(project->saveAs());
+    EXPECT_EQ(services.prompt.texts(), QStringList{"保存文件失败"});
+    EXPECT_TRUE(logText().contains("[ERROR] "));
+    EXPECT_TRUE(logText().contains("文件打开失败 : " + file("b.qxtk")));
+}
+
+TEST_F(ProjectTest, OpenFailureKeepsThePreviousProject)
+{
+    ASSERT_TRUE(create(file("a.qxtk")));
+    project->record().setDscr(77);
+    services.chooser.results.push_back(file("missing.qxtk"));
+    EXPECT_FALSE(project->openProject());
+    EXPECT_EQ(project->path(), file("a.qxtk"));
+    EXPECT_EQ(project->record().dscr(), 77);
+    EXPECT_TRUE(project->holdsFile());
+    EXPECT_EQ(services.prompt.texts(), QStringList{"文件打开失败 : " + file("missing.qxtk")});
+    EXPECT_TRUE(logText().contains("[ERROR] "));
+
+    // A second program cannot open the project this one holds, but a tool may read it.
+    Project second(moduleDir, nullptr);
+    EXPECT_FALSE(second.openPath(file("a.qxtk")));
+    ASSERT_TRUE(second.openPath(file("a.qxtk"), false));
+    EXPECT_FALSE(second.holdsFile());
+    EXPECT_EQ(second.catalogue().currentModel(), "QXF1216");
+}
+
+TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)
+{
+    ProjectRecord r;
+    r.setModelName("QXF7777");
+    r.setPackageName("SOP8");
+    r.setLinkBaud(115200);
+    writeBytes(file("old.qxtk"), r.toBytes());
+    int shownBaud = 0;
+    QObject::connect(project.get(), &Project::linkBaudShown, [&](int b) { shownBaud = b; });
+    ASSERT_TRUE(project->openPath(file("old.qxtk")));
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList{"找不到文件：" + moduleDir + "Device/QXF7777-SOP8.dev"});
+    EXPECT_EQ(project->catalogue().currentModel(), "QXF7777");
+    EXPECT_EQ(shownBaud, 115200);
+}
+
+TEST_F(ProjectTest, NamesFromAFileCannotLeaveTheDeviceFolder)
+{
+    // A crafted project naming a file beside Device/ instead of in it.
+    const QString module = file("module/");
+    QDir().mkpath(module + "Device");
+    writeBytes(module + "evil-A.dev", "[QXTouchLib]\r\nTKSUM=5\r\n");
+    ProjectRecord r;
+    r.setModelName("../evil");
+    r.setPackageName("A");
+    writeBytes(file("crafted.qxtk"), r.toBytes());
+
+    Project other(module, nullptr);
+    ASSERT_TRUE(other.openPath(file("crafted.qxtk")));
+    EXPECT_EQ(other.chip().tkSum, 21) << "nothing read";
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList{"找不到文件：" + module + "Device/../evil-A.dev"});
+}
+
+TEST_F(ProjectTest, CloseResetsAndReleases)
+{
+    ASSERT_TRUE(create(file("a.qxtk")));
+    project->record().setChannelEnabled(3, true);
+    project->close();
+    EXPECT_FALSE(project->isOpen());
+    EXPECT_FALSE(project->holdsFile());
+    EXPECT_EQ(project->windowTitle(), "Quillon V2.0.1.0");
+    EXPECT_EQ(shownTitle, "Quillon V2.0.1.0");
+    EXPECT_FALSE(project->record().channelEnabled(3));
+    EXPECT_EQ(project->record().fosc(), 8) << "device defaults again";
+    EXPECT_EQ(project->record().comboPin(0, 0), 999);
+    ProjectFile other;
+    ProjectRecord r;
+    EXPECT_EQ(other.read(file("a.qxtk"), r), "");
+}
+
+TEST_F(ProjectTest, EditsNeedAnOpenProject)
+{
+    EXPECT_FALSE(project->edit(ProjectRules::DscrRow, 3).stored);
+    EXPECT_FALSE(project->selectModel("QXF3032").stored);
+    EXPECT_EQ(services.prompt.texts(),
+              (QStringList{"请新建或打开一个工程", "请新建或打开一个工程"}));
+    ASSERT_TRUE(create(file("a.qxtk")));
+    EXPECT_TRUE(project->edit(ProjectRules::DscrRow, 3).stored);
+    EXPECT_FALSE(project->edit(ProjectRules::DscrRow, 300).stored);
+    EXPECT_EQ(services.prompt.texts().last(), "DSCR设置范围：（0~255）");
+    EXPECT_EQ(project->record().dscr(), 3);
+
+    ASSERT_TRUE(project->selectModel("QXF3032").stored);
+    EXPECT_EQ(project->catalogue().currentPackage(), "LQFP32");
+    EXPECT_EQ(project->record().fosc(), 16) << "the new model's defaults";
+}
+
+TEST_F(ProjectTest, ExitQuestion)
+{
+    EXPECT_TRUE(project->confirmExit()) << "no project: no question";
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    ASSERT_TRUE(create(file("a.qxtk")));
+    project->record().setDscr(5);
+
+    services.prompt.answers = {Prompt::Answer::Cancel, Prompt::Answer::No, Prompt::Answer::Yes};
+    EXPECT_FALSE(project->confirmExit());
+    EXPECT_TRUE(project->confirmExit());
+    ProjectRecord onDisk;
+    onDisk.fromBytes(readAll(file("a.qxtk")));
+    EXPECT_EQ(onDisk.dscr(), 0) << "No does not save";
+    EXPECT_TRUE(project->confirmExit());
+    onDisk.fromBytes(readAll(file("a.qxtk")));
+    EXPECT_EQ(onDisk.dscr(), 5) << "Yes saves";
+    const RecordingPrompt::Shown& q = services.prompt.shown.first();
+    EXPECT_EQ(q.text, "是否保存并退出程序");
+    EXPECT_EQ(q.caption, "提示");
+    EXPECT_EQ(q.buttons, Prompt::Buttons::YesNoCancel);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#include "tools/qxsim/PortLink.h"
+#include "tools/qxsim/Simulator.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qxsim {
+
+namespace {
+
+std::string linkPathFor(const std::string& dir, int port)
+{
+    return dir + "/COM" + std::to_string(port);
+}
+
+std::string readLink(const std::string& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer - 1);
+    return n < 0 ? std::string() : std::string(buffer, size_t(n));
+}
+
+bool isDangling(const std::string& path)
+{
+    struct stat linkStat
+    {
+    };
+    struct stat targetStat
+    {
+    };
+    return ::lstat(path.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode) &&
+           ::stat(path.c_str(), &targetStat) != 0;
+}
+
+// Links in a folder another user controls could be pointed at that user's terminal, so the
+// folder and its parent must be real folders of ours or of root's.
+std::string unsafeFolder(const std::string& dir)
+{
+    std::filesystem::path path = std::filesystem::path(dir).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    for (const auto& folder : {path, path.parent_path()}) {
+        struct stat info
+        {
+        };
+        if (::lstat(folder.c_str(), &info) != 0)
+            return folder.string() + ": " + std::strerror(errno);
+        if (!S_ISDIR(info.st_mode))
+            return folder.string() + " is not a folder";
+        if (info.st_uid != ::getuid() && info.st_uid != 0)
+            return folder.string() + " belongs to another user";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string defaultPortsDir()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return std::string(runtime) + "/quillon/ports";
+    return "/tmp/quillon-" + std::to_string(::getuid()) + "/ports";
+}
+
+bool PortLink::create(const std::string& dir, int port, const std::string& target,
+                      std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    remove();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        return fail("cannot create the ports folder " + dir + ": " + ec.message());
+    if (const std::string why = unsafeFolder(dir); !why.empty())
+        return fail("unsafe ports folder: " + why);
+    // Only the user's own programs look into it.
+    ::chmod(dir.c_str(), 0700);
+
+    if (port > 0) {
+        const std::string path = linkPathFor(dir, port);
+        if (isDangling(path)) {
+            // Replace the stale link in one step, so nobody ever sees the port missing.
+            const std::string temp = path + ".new" + std::to_string(::getpid());
+            ::unlink(temp.c_str());
+            if (::symlink(target.c_str(), temp.c_str()) != 0 ||
+                ::rename(temp.c_str(), path.c_str()) != 0) {
+                ::unlink(temp.c_str());
+                return fail("cannot replace the stale link " + path + ": " + std::strerror(errno));
+            }
+        } else if (::symlink(target.c_str(), path.c_str()) != 0) {
+            if (errno == EEXIST)
+                return fail("COM" + std::to_string(port) + " is already in use (" + path + ")");
+            return fail("cannot create " + path + ": " + std::strerror(errno));
+        }
+        m_port = port;
+    } else {
+        // symlink() fails on an existing name, so two simulators never take the same number.
+        for (int n = 3; n < 1000 && m_port < 0; ++n) {
+            if (::symlink(target.c_str(), linkPathFor(dir, n).c_str()) == 0)
+                m_port = n;
+            else if (errno != EEXIST)
+                return fail("cannot create a link in " + dir + ": " + std::strerror(errno));
+        }
+        if (m_port < 0)
+            return fail("no free port number in " + dir);
+    }
+    m_path = linkPathFor(dir, m_port);
+    m_target = target;
+    return true;
+}
+
+void PortLink::remove()
+{
+    if (m_port < 0)
+        return;
+    if (readLink(m_path) == m_target)
+        ::unlink(m_path.c_str());
+    m_port = -1;
+    m_path.clear();
+    m_target.clear();
+}
+
+} // namespace qxsim

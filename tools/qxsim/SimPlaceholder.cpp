@@ -1,4 +1,0 @@
-// Replaced by the simulator library.
-namespace qxsim {
-int placeholder() { return 0; }
-} // namespace qxsim

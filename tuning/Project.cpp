@@ -1,0 +1,271 @@
+#include "tuning/Project.h"
+
+#include "data/CLogFile.h"
+#include "platform/Chooser.h"
+#include "platform/Prompt.h"
+#include "tuning/DeviceFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Project::Project(const QString& moduleDir, CLogFile* log, QObject* parent)
+    : QObject(parent), m_moduleDir(moduleDir), m_log(log)
+{
+}
+
+void Project::logInfo(const QString& text)
+{
+    if (m_log)
+        m_log->Write(text, CLogFile::Info);
+}
+
+void Project::logError(const QString& text)
+{
+    if (m_log)
+        m_log->Write(text, CLogFile::Error);
+}
+
+void Project::buildCatalogue()
+{
+    m_catalogue.scan(m_moduleDir + QStringLiteral("Device/"));
+    m_record.reset();
+}
+
+bool Project::readDeviceFile(bool loadDefaults)
+{
+    emit modelShown(m_catalogue.currentModel());
+    const QString file = m_catalogue.deviceFilePath(m_moduleDir);
+    logInfo(QStringLiteral("读取DEV文件:") + file);
+    const QFileInfo info(file);
+    // Names come from project files too: one that tries to leave Device/ finds nothing.
+    const auto plainName = [](const QString& name) {
+        return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+               name != QLatin1String("..");
+    };
+    const bool plain =
+        plainName(m_catalogue.currentModel()) && plainName(m_catalogue.currentPackage());
+    if (!plain || !info.exists() || !info.isFile()) {
+        Prompt::message(QStringLiteral("找不到文件：") + file);
+        return false;
+    }
+    DeviceFile::read(file, m_chip, loadDefaults);
+    if (loadDefaults)
+        for (int i = 0; i < ProjectRecord::OptionCount; ++i)
+            m_record.setOption(i, m_chip.options[i]);
+    emit chipChanged();
+    return true;
+}
+
+std::optional<QString> Project::chooseFile(bool save)
+{
+    Chooser::FileRequest request;
+    request.save = save;
+    request.extension = Extension;
+    request.defaultName = QStringLiteral("QX");
+    // Start beside the open project; a folder that has gone starts at home instead.
+    request.startFolder = isOpen() && QDir(folder()).exists() ? folder() : QDir::homePath();
+    std::optional<QString> chosen = Chooser::instance().chooseFile(request);
+    if (!chosen)
+        return std::nullopt;
+    QString path = *chosen;
+    if (save && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+        path += QLatin1Char('.') + Extension; // the default extension
+    if (QFileInfo(path).completeBaseName().isEmpty()) {
+        Prompt::message(QStringLiteral("文件名不能为空"));
+        return std::nullopt;
+    }
+    return path;
+}
+
+void Project::setPath(const QString& path)
+{
+    const QFileInfo info(path);
+    m_path = path;
+    m_fileName = path.isEmpty() ? QString() : info.fileName();
+    m_extension = path.isEmpty() ? QString() : info.suffix();
+    m_title = path.isEmpty() ? QString() : info.completeBaseName();
+    emit titleChanged(windowTitle());
+}
+
+QString Project::folder() const
+{
+    return m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
+}
+
+void Project::storeNames(ProjectRecord& record) const
+{
+    record.setModelName(m_catalogue.currentModel());
+    record.setPackageName(m_catalogue.currentPackage());
+}
+
+void Project::setAppTitle(const QString& title)
+{
+    m_appTitle = title;
+    emit titleChanged(windowTitle());
+}
+
+QString Project::windowTitle() const
+{
+    return isOpen() ? m_appTitle + QLatin1Char('-') + m_path : m_appTitle;
+}
+
+void Project::announceOpened()
+{
+    logInfo(QStringLiteral("打开工程,FILEPATH:%1, FileName:%2").arg(m_path, m_fileName));
+}
+
+bool Project::newProject()
+{
+    const std::optional<QString> chosen = chooseFile(true);
+    if (!chosen)
+        return false;
+    ProjectRecord fresh;
+    storeNames(fresh);
+    if (const QString error = m_file.write(*chosen, fresh); !error.isEmpty()) {
+        // Nothing changes: the open project (if any) stays as it was.
+        logError(error);
+        Prompt::message(error, Prompt::Icon::Error);
+        return false;
+    }
+    m_record = fresh;
+    setPath(*chosen);
+    // The file holds the reset values; the record in memory gets the device defaults.
+    readDeviceFile(true);
+    emit recordChanged();
+    announceOpened();
+    return true;
+}
+
+bool Project::openProject()
+{
+    const std::optional<QString> chosen = chooseFile(false);
+    return chosen && openPath(*chosen);
+}
+
+bool Project::openPath(const QString& path, bool hold)
+{
+    const QString error =
+        hold ? m_file.read(path, m_record) : ProjectFile::readUnheld(path, m_record);
+    if (!error.isEmpty()) {
+        logError(error);
+        Prompt::message(error, Prompt::Icon::Error);
+        return false;
+    }
+    if (!hold)
+        m_file.release(); // the previous project's handle goes with it
+    setPath(path);
+    m_catalogue.restoreFromRecord(m_record);
+    readDeviceFile(false);
+    emit recordChanged();
+    emit linkBaudShown(m_record.linkBaud());
+    announceOpened();
+    return true;
+}
+
+bool Project::save()
+{
+    if (!isOpen())
+        return saveAs();
+    storeNames(m_record);
+    if (const QString error = m_file.write(m_path, m_record); !error.isEmpty()) {
+        Prompt::message(QStringLiteral("保存文件失败"), Prompt::Icon::Error);
+        logError(error);
+        return false;
+    }
+    logInfo(QStringLiteral("保存文件：") + m_path);
+    return true;
+}
+
+bool Project::saveAs()
+{
+    const std::optional<QString> chosen = chooseFile(true);
+    if (!chosen)
+        return false;
+    storeNames(m_record);
+    // A copy: the open project keeps its path, title and held handle.
+    if (const QString error = m_file.writeCopy(*chosen, m_record); !error.isEmpty()) {
+        Prompt::message(QStringLiteral("保存文件失败"), Prompt::Icon::Error);
+        logError(error);
+        return false;
+    }
+    logInfo(QStringLiteral("保存文件：") + *chosen);
+    return true;
+}
+
+void Project::close()
+{
+    m_record.reset();
+    readDeviceFile(true);
+    m_file.release();
+    setPath(QString());
+    emit recordChanged();
+}
+
+bool Project::confirmExit()
+{
+    if (!isOpen())
+        return true;
+    switch (Prompt::question(QStringLiteral("是否保存并退出程序"), Prompt::Buttons::YesNoCancel,
+                             QStringLiteral("提示"))) {
+    case Prompt::Answer::Yes:
+        return save(); // a failed save keeps the program (and the unsaved work) alive
+    case Prompt::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ProjectRules::EditResult Project::edit(int row, uint32_t value)
+{
+    ProjectRules::EditContext context;
+    context.projectOpen = isOpen();
+    context.enabledChannels = int(m_record.enabledChannels().size());
+    const ProjectRules::EditResult result = ProjectRules::applyEdit(m_record, row, value, context);
+    if (!result.stored && !result.message.isEmpty())
+        Prompt::message(result.message);
+    return result;
+}
+
+namespace {
+
+ProjectRules::EditResult noProject()
+{
+    ProjectRules::EditResult r;
+    r.message = QStringLiteral("请新建或打开一个工程");
+    Prompt::message(r.message);
+    return r;
+}
+
+} // namespace
+
+ProjectRules::EditResult Project::selectModel(const QString& model)
+{
+    if (!isOpen())
+        return noProject();
+    m_catalogue.selectModel(model);
+    readDeviceFile(true);
+    emit recordChanged();
+    ProjectRules::EditResult r;
+    r.stored = true;
+    return r;
+}
+
+ProjectRules::EditResult Project::selectPackage(const QString& package)
+{
+    if (!isOpen())
+        return noProject();
+    m_catalogue.selectPackage(package);
+    readDeviceFile(true);
+    emit recordChanged();
+    ProjectRules::EditResult r;
+    r.stored = true;
+    return r;
+}
+
+ProjectRules::Counts Project::recompute()
+{
+    const ProjectRules::Counts c = ProjectRules::recompute(m_record);
+    emit recordChanged();
+    return c;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "tuning/ChipCatalogue.h"
+#include "tuning/ChipDescription.h"
+#include "tuning/ProjectFile.h"
+#include "tuning/ProjectRecord.h"
+#include "tuning/ProjectRules.h"
+
+#include <QObject>
+#include <QString>
+
+class CLogFile;
+
+// The current touch project of the main frame: the record, the chip catalogue and the
+// current chip description, the project file with its held handle, and the project
+// commands (new, open, save, save as, close). Widget-free: dialogs go through the chooser
+// service, messages through the prompt service; the windows follow the signals.
+class Project : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString Extension = QStringLiteral("qxtk");
+
+    // moduleDir ends with '/'; device files are read from moduleDir + "Device/".
+    // log may be null (no log lines are written then).
+    explicit Project(const QString& moduleDir, CLogFile* log = nullptr, QObject* parent = nullptr);
+
+    ChipCatalogue& catalogue() { return m_catalogue; }
+    const ChipCatalogue& catalogue() const { return m_catalogue; }
+    const ChipDescription& chip() const { return m_chip; }
+    ProjectRecord& record() { return m_record; }
+    const ProjectRecord& record() const { return m_record; }
+
+    // Start-up: scan Device/, select model 0 and its first package, reset the record.
+    void buildCatalogue();
+    // Reads the device file of the current model and package ("读取DEV文件:" in the log;
+    // "找不到文件：" and no change when it is missing). With loadDefaults the device's
+    // option defaults land in record slots 2 … 18. Returns whether the file was read.
+    bool readDeviceFile(bool loadDefaults);
+
+    // The project commands; each returns whether it did its work (false when cancelled
+    // or failed, with the reason already shown).
+    bool newProject();
+    bool openProject();
+    // Open without a dialog (command line, tools). hold = false neither locks nor keeps the
+    // file (a tool that only reads it may run while Quillon has the project open).
+    bool openPath(const QString& path, bool hold = true);
+    bool save();
+    bool saveAs();
+    void close();
+    // Closing the main window: asks "是否保存并退出程序" while a project is open. Returns
+    // whether the program may close (Yes saves first and closes only when that worked).
+    bool confirmExit();
+
+    bool isOpen() const { return !m_path.isEmpty(); }
+    const QString& path() const { return m_path; }           // full path of the project file
+    const QString& fileName() const { return m_fileName; }   // "name.qxtk"
+    const QString& extension() const { return m_extension; } // "qxtk"
+    const QString& title() const { return m_title; }         // "name"
+    QString folder() const;                                  // folder of the project file
+    bool holdsFile() const { return m_file.holds(); }
+
+    void setAppTitle(const QString& title);
+    // App title, then "-" and the project path while a project is open.
+    QString windowTitle() const;
+
+    // Grid edits (rows 2 … 16): applies the rule, shows a refusal's message, returns
+    // the outcome so the grid can restore the row.
+    ProjectRules::EditResult edit(int row, uint32_t value);
+    // Grid rows 0 and 1: another model (its first package) or package; the device file
+    // is read again with defaults. Refused with a message while no project is open.
+    ProjectRules::EditResult selectModel(const QString& model);
+    ProjectRules::EditResult selectPackage(const QString& package);
+
+    // Counts without clamping (opening a project, code generation).
+    ProjectRules::Counts counts() const { return ProjectRules::computeCounts(m_record); }
+    // Counts with clamping (after the pin assignment changes); emits recordChanged.
+    ProjectRules::Counts recompute();
+
+signals:
+    void modelShown(const QString& model);   // status bar model pane
+    void chipChanged();                      // device file read: re-lay pins, refill options
+    void recordChanged();                    // fill grid, threshold editor, redraw pin view
+    void titleChanged(const QString& title); // window title
+    void linkBaudShown(int baud);            // status bar baud pane (opened project)
+
+private:
+    std::optional<QString> chooseFile(bool save);
+    void setPath(const QString& path);
+    void storeNames(ProjectRecord& record) const;
+    void logInfo(const QString& text);
+    void logError(const QString& text);
+    void announceOpened();
+
+    QString m_moduleDir;
+    CLogFile* m_log = nullptr;
+    ChipCatalogue m_catalogue;
+    ChipDescription m_chip;
+    ProjectRecord m_record;
+    ProjectFile m_file;
+    QString m_appTitle;
+    QString m_path;
+    QString m_fileName;
+    QString m_extension;
+    QString m_title;
+};

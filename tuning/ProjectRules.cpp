@@ -1,0 +1,366 @@
+#include "tuning/ProjectRules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ProjectRules {
+
+namespace {
+
+const char16_t* const kLabels[ParameterCount] = {
+    u"MCU",
+    u"封装",
+    u"当前系统时钟Fosc（MHz）",
+    u"DSCR：采样时钟个数",
+    u"VD：充电电源电压(V)",
+    u"RSB：放电电阻",
+    u"短按键生效最长时间(ms)",
+    u"长按键生效最长时间(ms)",
+    u"正基准线更新时间(ms)",
+    u"低基准线复位时间(ms)",
+    u"确认按键有效值比例",
+    u"确认按键无效值比例",
+    u"按键确认消抖次数",
+    u"按键失效消抖次数",
+    u"触摸有效上限值",
+    u"RawData滤波深度",
+    u"按键模式选择",
+};
+
+const char16_t* const kHelp[ParameterCount] = {
+    u"MCU型号选择",
+    u"MCU封装选择",
+    u"Fosc=32MHz Fcpu=16MHz \rFosc=16MHz，Fcpu=16MHz \rFosc=8MHz，Fcpu=8MHz \rFosc=4MHz，Fcpu=4MHz",
+    u"设置数据采样时钟个数，设置范围（0~255)",
+    u"触摸充电电源电压，充电电压越大，触摸计数值越大\n使用注意：必须保证芯片VDD电压 > "
+    u"用户设置触摸充电电源电压+0.5V",
+    u"触摸放电电阻，设置范围（3~6）：3->放电电阻最小，6->放电电阻最大，方向3（小）-->6(大)"
+    u"，放电电阻越小，RawData值越小",
+    u"设置短按键生效时长 = 一轮扫描时间 * 触摸短按键有效时间计数",
+    u"设置长按键生效时长 = 一轮扫描时间 * "
+    u"触摸长按键有效时间计数\r长按键时间可以配置为0，配置为0则表示不设置时间，可以一直长按,",
+    u"设置正基准线更新时间 = 一轮扫描时间 * 正基准线复位计数",
+    u"设置低基准线更新时间 = 一轮扫描时间 * 低基准线复位计数",
+    u"确认按键有效百分比（40~1000）Differ>手指触摸值*确认按键有效值比例/100后按键生效",
+    u"确认按键无效百分比（20~1000）Differ<手指触摸值*确认按键无效值比例/100后按键失效",
+    u"按键确认消抖次数（1~255） 按下消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
+    u"按键确认消抖次数",
+    u"按键失效消抖次数（1~255） 松开消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
+    u"按键失效消抖次数",
+    u"触摸有效上限值（0~255）上限值 = QXTouchLib_LIMIT_FACTOR * 对应通道的触摸阈值， "
+    u"0表示不设置上限",
+    u"设置RawData滤波深度， 打开后系统会对RawData采用递推中位值平均滤波， "
+    u"即对递推数组进行排序后去除最高值和最低值，然后对剩余数据计算平均值    "
+    u"关闭滤波深度设置为0，低滤波深度设置为3，中滤波深度设置为9， 高滤波深度设置为15",
+    u"设置按键模式",
+};
+
+QStringList fromLiterals(std::initializer_list<const char16_t*> texts)
+{
+    QStringList list;
+    for (const char16_t* t : texts)
+        list.append(QString::fromUtf16(t));
+    return list;
+}
+
+// x / cycle in floating point the way the checks expect it: a zero cycle makes every
+// positive time infinitely long and 0 / 0 compare false with everything.
+double perCycle(double x, float cycle)
+{
+    if (cycle > 0)
+        return x / double(cycle);
+    if (x == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return x > 0 ? std::numeric_limits<double>::infinity()
+                 : -std::numeric_limits<double>::infinity();
+}
+
+// Truncation towards zero that saturates instead of overflowing.
+int32_t truncated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (v <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(v);
+}
+
+int32_t countOf(int32_t time, float cycle)
+{
+    return cycle > 0 ? truncated(float(time) / cycle) : 0;
+}
+
+EditResult refused(const QString& message)
+{
+    EditResult r;
+    r.message = message;
+    return r;
+}
+
+EditResult stored()
+{
+    EditResult r;
+    r.stored = true;
+    return r;
+}
+
+} // namespace
+
+const QStringList& foscOptions()
+{
+    static const QStringList list{"32", "16", "8", "4"};
+    return list;
+}
+
+const QStringList& vdOptions()
+{
+    static const QStringList list{"2", "2.5", "3", "4"};
+    return list;
+}
+
+const QStringList& rbsOptions()
+{
+    static const QStringList list{"3", "4", "5", "6"};
+    return list;
+}
+
+const QStringList& filterOptions()
+{
+    static const QStringList list =
+        fromLiterals({u"关闭滤波", u"滤波深度-低", u"滤波深度-中", u"滤波深度-高"});
+    return list;
+}
+
+const QStringList& keyModeOptions()
+{
+    static const QStringList list = fromLiterals(
+        {u"多按键模式", u"单按键模式", u"双按键-组合按键(一组)", u"双按键-组合按键(二组)",
+         u"双按键-组合按键(三组)", u"双按键-组合按键(四组)"});
+    return list;
+}
+
+QStringList vdOptionsFor(int chipSeries)
+{
+    return chipSeries == 1 ? vdOptions().mid(1) : vdOptions();
+}
+
+int filterDepthValue(int filterIndex)
+{
+    static const int depths[] = {0, 3, 9, 15};
+    return filterIndex >= 0 && filterIndex < 4 ? depths[filterIndex] : 0;
+}
+
+int comboGroups(int keyMode)
+{
+    return keyMode >= 2 ? std::min(keyMode - 1, ProjectRecord::GroupCount) : 0;
+}
+
+QString label(int row)
+{
+    return row >= 0 && row < ParameterCount ? QString::fromUtf16(kLabels[row]) : QString();
+}
+
+QString helpText(int row)
+{
+    return row >= 0 && row < ParameterCount ? QString::fromUtf16(kHelp[row]) : QString();
+}
+
+int rowOfLabel(const QString& text)
+{
+    for (int row = 0; row < ParameterCount; ++row)
+        if (text == QString::fromUtf16(kLabels[row]))
+            return row;
+    return -1;
+}
+
+Counts computeCounts(const ProjectRecord& record, int enabledChannels)
+{
+    Counts c;
+    // The divisor is Fosc × 1000 / 2 in integers; a record without a clock has no scan.
+    const int64_t divisor = int64_t(record.fosc()) * 1000 / 2;
+    if (divisor > 0)
+        c.single = float(int64_t(record.dscr()) * 256 + 255) / float(divisor);
+    c.cycle = c.single * float(std::max(enabledChannels, 0));
+    c.shortKey = countOf(record.shortKeyTime(), c.cycle);
+    c.longKey = countOf(record.longKeyTime(), c.cycle);
+    c.overZero = countOf(record.overZeroTime(), c.cycle);
+    c.overLow = countOf(record.overLowTime(), c.cycle);
+    c.shortKeyMax = truncated(c.cycle * 2000.0f);
+    c.longKeyMax = truncated(c.cycle * 65535.0f);
+    c.overZeroMax = truncated(c.cycle * 65535.0f);
+    c.overLowMax = truncated(c.cycle * 255.0f);
+    return c;
+}
+
+Counts recompute(ProjectRecord& record, int enabledChannels)
+{
+    Counts c = computeCounts(record, enabledChannels);
+    if (c.shortKey > 2000) {
+        c.shortKey = 1225;
+        record.setShortKeyTime(truncated(c.cycle * 1225.0f));
+    }
+    if (c.longKey > 65535) {
+        c.longKey = 12255;
+        record.setLongKeyTime(truncated(c.cycle * 12255.0f));
+    }
+    if (c.overZero > 65535) {
+        c.overZero = 306;
+        record.setOverZeroTime(truncated(c.cycle * 306.0f));
+    }
+    if (c.overLow > 255) {
+        c.overLow = 122;
+        record.setOverLowTime(truncated(c.cycle * 122.0f));
+    }
+    return c;
+}
+
+QString helpText(int row, const Counts& counts)
+{
+    int32_t max = 0;
+    switch (row) {
+    case ShortKeyRow:
+        max = counts.shortKeyMax;
+        break;
+    case LongKeyRow:
+        max = counts.longKeyMax;
+        break;
+    case OverZeroRow:
+        max = counts.overZeroMax;
+        break;
+    case OverLowRow:
+        max = counts.overLowMax;
+        break;
+    default:
+        return helpText(row);
+    }
+    return helpText(row) + QStringLiteral("\r范围(0~ %1)").arg(max);
+}
+
+void changeKeyMode(ProjectRecord& record, int newMode)
+{
+    const int keep = std::min(comboGroups(record.keyMode()), comboGroups(newMode));
+    for (int g = keep; g < ProjectRecord::GroupCount; ++g) {
+        record.setComboPin(g, 0, ProjectRecord::None);
+        record.setComboPin(g, 1, ProjectRecord::None);
+    }
+    record.setKeyMode(newMode);
+}
+
+EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditContext& context)
+{
+    if (!context.projectOpen)
+        return refused(QStringLiteral("请新建或打开一个工程"));
+
+    const Counts c = computeCounts(record, context.enabledChannels);
+    const double v = double(value);
+    // A value the slot cannot hold is beyond every time row's range.
+    const double vPerCycle = value > uint32_t(std::numeric_limits<int32_t>::max())
+                                 ? std::numeric_limits<double>::infinity()
+                                 : perCycle(v, c.cycle);
+    const auto asSlot = [&] { return int32_t(value); };
+
+    switch (row) {
+    case FoscRow:
+        if (!foscOptions().contains(QString::number(value)))
+            return refused(QStringLiteral("系统时钟只能选择 32、16、8 或 4 MHz"));
+        record.setFosc(asSlot());
+        break;
+    case DscrRow:
+        if (value >= 256)
+            return refused(QStringLiteral("DSCR设置范围：（0~255）"));
+        record.setDscr(asSlot());
+        break;
+    case VdRow:
+        if (value >= uint32_t(vdOptions().size()))
+            return refused(QStringLiteral("VD选项无效"));
+        record.setVd(asSlot());
+        return stored();
+    case RbsRow:
+        if (!rbsOptions().contains(QString::number(value)))
+            return refused(QStringLiteral("RSB设置范围：（3~6）"));
+        record.setRbs(asSlot());
+        return stored();
+    case ShortKeyRow:
+        if (record.longKeyTime() != 0 && v >= double(record.longKeyTime()))
+            return refused(QStringLiteral("短按键生效时间不能等于大于长按键"));
+        if (vPerCycle > 2000)
+            return refused(QStringLiteral("短按键生效最长时间范围0- %1").arg(c.shortKeyMax));
+        record.setShortKeyTime(asSlot());
+        return stored();
+    case LongKeyRow:
+        if ((value != 0 && double(record.shortKeyTime()) >= v) || vPerCycle > 65535)
+            return refused(
+                QStringLiteral("长按键生效最长时间范围：短按键生效时间~ %1").arg(c.longKeyMax));
+        record.setLongKeyTime(asSlot());
+        return stored();
+    case OverZeroRow:
+        if (vPerCycle > 65535)
+            return refused(
+                QStringLiteral("正基准线复位时间设置范围：（0~ %1）").arg(c.overZeroMax));
+        record.setOverZeroTime(asSlot());
+        return stored();
+    case OverLowRow:
+        if (double(record.releaseDebounce()) > vPerCycle)
+            return refused(QStringLiteral("低基准线复位时间必须大于按键离开消抖次数"));
+        if (vPerCycle > 255)
+            return refused(QStringLiteral("低基准线复位时间范围0 - %1").arg(c.overLowMax));
+        record.setOverLowTime(asSlot());
+        return stored();
+    case TouchRatioRow:
+        if (v <= double(record.noTouchRatio()))
+            return refused(QStringLiteral("确认按键有效比例必须大于无效百比例"));
+        if (value < 40 || value > 1000)
+            return refused(QStringLiteral("确认按键有效值比例：设置范围（40~1000）"));
+        record.setTouchRatio(asSlot());
+        return stored();
+    case NoTouchRatioRow:
+        if (v >= double(record.touchRatio()))
+            return refused(QStringLiteral("确认按键无效比例必须小于有效比例"));
+        if (value < 20 || value > 1000)
+            return refused(QStringLiteral("确认按键无效值比例：设置范围（20~1000）"));
+        record.setNoTouchRatio(asSlot());
+        return stored();
+    case TouchDebounceRow:
+        if (value < 1 || value > 255)
+            return refused(QStringLiteral("确认按键消抖次数：设置范围（1~255）"));
+        record.setTouchDebounce(asSlot());
+        return stored();
+    case ReleaseDebounceRow:
+        if (v > perCycle(record.overLowTime(), c.cycle))
+            return refused(QStringLiteral("按失效开消抖次数必须小于低基准线复位时间"));
+        if (value < 1 || value > 255)
+            return refused(QStringLiteral("按键失效消抖次数范围1-255"));
+        record.setReleaseDebounce(asSlot());
+        return stored();
+    case LimitFactorRow:
+        if (value > 255)
+            return refused(QStringLiteral("触摸有效上限值范围0 - 255"));
+        record.setLimitFactor(asSlot());
+        return stored();
+    case FilterDepthRow:
+        if (value >= uint32_t(filterOptions().size()))
+            return refused(QStringLiteral("滤波深度选项无效"));
+        record.setFilterDepth(asSlot());
+        return stored();
+    case KeyModeRow: {
+        if (value >= uint32_t(keyModeOptions().size()))
+            return refused(QStringLiteral("按键模式选项无效"));
+        changeKeyMode(record, int(value));
+        EditResult r = stored();
+        r.comboGroupCount = comboGroups(int(value));
+        return r;
+    }
+    default:
+        return refused(QString());
+    }
+
+    // Fosc and DSCR change the scan time: pull the time rows back into range.
+    recompute(record, context.enabledChannels);
+    EditResult r = stored();
+    r.recomputed = true;
+    return r;
+}
+
+} // namespace ProjectRules
