@@ -252,6 +252,29 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     EXPECT_EQ(view.rowCount(), 0);
 }
 
+TEST(SheetView, PaintedCellsShowTheirBackgroundsAndSelection)
+{
+    CSheetView view;
+    view.resize(700, 200);
+    view.show();
+    auto batch = makeBatch({0, 1}, 3);
+    batch->displayMask = 0b01; // position 1 empty
+    view.addBatch(batch.get());
+    QApplication::processEvents();
+    CQxListCtrl* list = view.list();
+    auto pixelAt = [&](int row, int column) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(view.model()->index(row, column));
+        return QColor(image.pixel(cell.left() + 3, cell.top() + 3));
+    };
+    EXPECT_EQ(pixelAt(0, 0), SheetModel::timeBackground());
+    EXPECT_EQ(pixelAt(0, 2), SheetModel::kindBackground(1));
+    EXPECT_EQ(pixelAt(0, 4), list->palette().color(QPalette::Base)) << "an empty cell";
+    list->selectRow(1);
+    EXPECT_EQ(pixelAt(1, 3), list->palette().color(QPalette::Highlight));
+    EXPECT_EQ(pixelAt(2, 3), SheetModel::kindBackground(2));
+}
+
 TEST(SheetView, ContextMenuOffersClearScreen)
 {
     CSheetView view;
