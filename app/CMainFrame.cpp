@@ -14,6 +14,7 @@
 #include "display/CWaveView.h"
 #include "display/DisplayDialogs.h"
 #include "link/ConnectionRules.h"
+#include "link/PortChoice.h"
 #include "link/RunControl.h"
 #include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
@@ -117,6 +118,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     setWindowTitle(m_settings.caption());
 
     m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_device.SetModuleFolder(ModuleDir::path().toStdString());
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
     m_project->buildCatalogue();
@@ -351,18 +353,9 @@ void CMainFrame::portsChanged()
 
 void CMainFrame::discoverPort()
 {
-    std::vector<QXPortInfo> ports = qxEnumeratePorts();
-    std::vector<std::string> names;
-    for (const QXPortInfo& p : ports)
-        names.push_back(p.friendlyName);
-    // The saved port wins when present; otherwise the first port found.
-    const QList<int> numbers = ConnectionRules::portNumbers(names);
-    const int saved = m_profile.comPort();
-    m_port = numbers.contains(saved) ? saved : numbers.value(0, 0);
-    LinkStatus status;
-    status.state = m_port ? LinkState::NotConnected : LinkState::NoDevice;
-    status.port = m_port;
-    linkStatus(status);
+    const PortChoice choice = PortChoice::choose(qxEnumeratePorts(), m_profile.comPort());
+    m_port = choice.port;
+    linkStatus(choice.status());
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

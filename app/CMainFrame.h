@@ -69,6 +69,8 @@ public:
 
     // Port discovery: takes the saved port when present, else the first one found.
     void discoverPort();
+    // Looks for a newer version in the background when the settings ask for it.
+    void startUpdateCheck();
     // Opens a file given on the command line as the document.
     void openDocument(const QString& path);
 

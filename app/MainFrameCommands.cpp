@@ -17,6 +17,7 @@
 #include "tuning/Project.h"
 #include "tuning/ProjectPage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QProcess>
@@ -58,16 +59,16 @@ void CMainFrame::onCommand(int id)
         m_run->toggleBeepGroup(0);
         break;
     case cmd::RawDataRaw:
-        m_run->frame().showRaw2 = 0;
+        m_run->setShowRaw2(false);
         break;
     case cmd::RawDataSecond:
-        m_run->frame().showRaw2 = 1;
+        m_run->setShowRaw2(true);
         break;
     case cmd::BaseLineRaw:
-        m_run->frame().showBase2 = 0;
+        m_run->setShowBase2(false);
         break;
     case cmd::BaseLineDual:
-        m_run->frame().showBase2 = 1;
+        m_run->setShowBase2(true);
         break;
     case cmd::Uart:
         openPortDialog();
@@ -230,6 +231,31 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::closeRequested()
 {
     close();
+}
+
+void CMainFrame::startUpdateCheck()
+{
+    // The check runs on its own thread; its questions are asked on the UI thread, which
+    // it waits for. The hooks reach only application-wide services, never this window.
+    QXUpdateHooks hooks;
+    hooks.askYesNo = [](const std::string& question) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                yes = Prompt::question(QString::fromStdString(question), Prompt::Buttons::YesNo) ==
+                      Prompt::Answer::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
+    hooks.openUrl = [](const std::string& address) {
+        QMetaObject::invokeMethod(
+            qApp, [text = QString::fromStdString(address)] { Shell::instance().open(text); },
+            Qt::QueuedConnection);
+    };
+    m_device.SetUpdateHooks(hooks);
+    m_device.WebCheckVersion();
 }
 
 void CMainFrame::openDocument(const QString& path)
