@@ -34,6 +34,7 @@ bool CQuillonApp::InitInstance()
         m_frame->openDocument(args.at(1));
 
     m_frame->showMaximized();
+    m_frame->startUpdateCheck();
     return true;
 }
 

@@ -14,7 +14,10 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QProcess>
@@ -56,16 +59,16 @@ void CMainFrame::onCommand(int id)
         m_run->toggleBeepGroup(0);
         break;
     case cmd::RawDataRaw:
-        m_run->frame().showRaw2 = 0;
+        m_run->setShowRaw2(false);
         break;
     case cmd::RawDataSecond:
-        m_run->frame().showRaw2 = 1;
+        m_run->setShowRaw2(true);
         break;
     case cmd::BaseLineRaw:
-        m_run->frame().showBase2 = 0;
+        m_run->setShowBase2(false);
         break;
     case cmd::BaseLineDual:
-        m_run->frame().showBase2 = 1;
+        m_run->setShowBase2(true);
         break;
     case cmd::Uart:
         openPortDialog();
@@ -185,10 +188,7 @@ void CMainFrame::replayData()
         Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
         return;
     }
-    RunSettings settings;
-    settings.maxRows = m_maxRows;
-    settings.mode = DebugMode(m_debugMode);
-    m_run->startReplay(values, settings);
+    m_run->startReplay(values);
 }
 
 void CMainFrame::openHelp()
@@ -204,7 +204,7 @@ void CMainFrame::showAbout()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !askSaveProjectBeforeExit()) {
+    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !m_page->confirmExit()) {
         event->ignore();
         return;
     }
@@ -233,8 +233,33 @@ void CMainFrame::closeRequested()
     close();
 }
 
+void CMainFrame::startUpdateCheck()
+{
+    // The check runs on its own thread; its questions are asked on the UI thread, which
+    // it waits for. The hooks reach only application-wide services, never this window.
+    QXUpdateHooks hooks;
+    hooks.askYesNo = [](const std::string& question) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                yes = Prompt::question(QString::fromStdString(question), Prompt::Buttons::YesNo) ==
+                      Prompt::Answer::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
+    hooks.openUrl = [](const std::string& address) {
+        QMetaObject::invokeMethod(
+            qApp, [text = QString::fromStdString(address)] { Shell::instance().open(text); },
+            Qt::QueuedConnection);
+    };
+    m_device.SetUpdateHooks(hooks);
+    m_device.WebCheckVersion();
+}
+
 void CMainFrame::openDocument(const QString& path)
 {
     m_doc.setPath(path);
-    setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_settings.caption());
+    setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_project->windowTitle());
 }

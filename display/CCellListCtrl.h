@@ -19,6 +19,10 @@ public:
     bool redrawSuspended() const { return m_suspended > 0; }
     void scrollToLastRow();
 
+protected:
+    void updateGeometries() override;
+
 private:
     int m_suspended = 0;
+    bool m_followLastRow = false;
 };

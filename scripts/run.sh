@@ -16,8 +16,13 @@ trap cleanup EXIT INT TERM
 
 if ! compgen -G "/dev/ttyUSB*" >/dev/null && ! compgen -G "/dev/ttyACM*" >/dev/null; then
     echo "No serial adapter found: starting the simulated target (qxsim)."
-    "$bundle/qxsim" --channels 8 --layout 2 --noise 3 \
-        --touch 2:3000:1500 --touch 5:7000:2000 --loop-touches 12000 &
+    touches=()
+    for t in 2:3000:1500 5:6000:2000 1:10000:1200 3:14000:1500 6:18000:2500 2:24000:1500 \
+        4:30000:2000 7:36000:1500 0:42000:2000 5:48000:1500; do
+        touches+=(--touch "$t")
+    done
+    "$bundle/qxsim" --channels 0,1,2,3,4,5,6,7 --layout 2 --rate 100 --noise 3 \
+        "${touches[@]}" </dev/null &
     sim_pid=$!
     sleep 0.5
 fi

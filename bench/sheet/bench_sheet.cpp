@@ -80,7 +80,24 @@ void BM_ViewAppendBatch(benchmark::State& state)
         view.addBatch(frame.get());
     state.counters["rows"] = view.rowCount();
 }
-BENCHMARK(BM_ViewAppendBatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewAppendBatch)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A batch as the program sees it: the handler, then one turn of the event loop that lays the
+// list out, follows the last row and paints it (1280 x 720).
+void BM_ViewAppendAndShowBatch(benchmark::State& state)
+{
+    auto frame = fullBatch();
+    CSheetView view;
+    view.resize(1280, 720);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.addBatch(frame.get());
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = view.rowCount();
+}
+BENCHMARK(BM_ViewAppendAndShowBatch)->Unit(benchmark::kMicrosecond);
 
 // What the event loop does once after a batch: paint the rows in sight (1280 x 720).
 void BM_ViewRepaint(benchmark::State& state)
@@ -108,6 +125,8 @@ void BM_MillionRowsMemory(benchmark::State& state)
         for (int b = 0; b < 1000000 / TouchFrame::kMaxSamples; ++b) {
             number(*frame, b);
             view.addBatch(frame.get());
+            if (b % 25 == 0)
+                QApplication::processEvents();
         }
         QApplication::processEvents();
         view.list()->viewport()->repaint();
@@ -116,11 +135,19 @@ void BM_MillionRowsMemory(benchmark::State& state)
         state.counters["processMB"] = double(residentKiB()) / 1024;
         state.counters["growthMB"] = double(residentKiB() - before) / 1024;
 
-        // A batch appended to a sheet that already holds a million rows.
-        const double start = threadCpuMicroseconds();
+        // A batch appended to a sheet that already holds a million rows: the handler alone, and
+        // with the event loop turn that lays out and paints.
+        double start = threadCpuMicroseconds();
         for (int b = 0; b < 50; ++b)
             view.addBatch(frame.get());
         state.counters["appendAt1M_cpu_us"] = (threadCpuMicroseconds() - start) / 50;
+        QApplication::processEvents();
+        start = threadCpuMicroseconds();
+        for (int b = 0; b < 50; ++b) {
+            view.addBatch(frame.get());
+            QApplication::processEvents();
+        }
+        state.counters["showAt1M_cpu_us"] = (threadCpuMicroseconds() - start) / 50;
     }
 }
 BENCHMARK(BM_MillionRowsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

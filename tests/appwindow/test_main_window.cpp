@@ -12,11 +12,13 @@
 #include "tools/qxsim/Simulator.h"
 
 #include "display/CDisplaySettingsWnd.h"
+#include "display/CWaveView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,10 +38,17 @@ protected:
         qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
         ModuleDir::setOverride(root);
         AppProfile::redirectForTests(root + "/profile");
-        QFile settings(root + "/Dll/Settings.dll");
+        writeSettings(1);
+    }
+
+    void writeSettings(int rateModel)
+    {
+        QFile settings(m_dir.path() + "/Dll/Settings.dll");
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[Settings]\r\nRateModel=1\r\n[Baudrate]\r\ntotal=1\r\nbaudrate0=1000000\r\n"
-                       "init=1000000\r\n");
+        settings.write(QStringLiteral("[Settings]\r\nRateModel=%1\r\n[Baudrate]\r\ntotal=1\r\n"
+                                      "baudrate0=1000000\r\ninit=1000000\r\n")
+                           .arg(rateModel)
+                           .toLatin1());
     }
 
     void TearDown() override
@@ -186,6 +195,72 @@ TEST_F(MainWindowTest, PortDialogOnlyFromTheDebugPage)
     frame->onCommand(cmd::Uart);
     QApplication::processEvents();
     EXPECT_EQ(dialogs, 0);
+}
+
+QStringList menuTitles(CMainFrame& frame)
+{
+    QStringList titles;
+    for (QAction* menu : frame.menuBar()->actions())
+        titles << menu->text();
+    return titles;
+}
+
+TEST_F(MainWindowTest, RateModelChoosesTheMenus)
+{
+    {
+        auto frame = makeFrame();
+        EXPECT_EQ(menuTitles(*frame), (QStringList{"工程", "数据文件", "配置文件", "调试模式",
+                                                   "工具栏", "设置", "视图", "帮助"}));
+        EXPECT_EQ(frame->action(cmd::DataLoad)->text(), "加载数据文件");
+    }
+    writeSettings(0);
+    auto frame = makeFrame();
+    EXPECT_EQ(menuTitles(*frame),
+              (QStringList{"工程", "数据文件", "工具栏", "设置", "视图", "帮助"}));
+    EXPECT_EQ(frame->action(cmd::DataLoad)->text(), "回放数据文件");
+    EXPECT_EQ(frame->action(cmd::BaseLineDual), nullptr);
+}
+
+TEST_F(MainWindowTest, ReplayOfADataFile)
+{
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+
+    // A file that is no data file: the reader says so and nothing starts.
+    const QString bad = m_dir.path() + "/bad.CSV";
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write("TIME,TK99_B,TK99_R,TK99_D\r\n0,1,2,3\r\n");
+    badFile.close();
+    m_services.chooser.results.push_back(bad);
+    frame->onCommand(cmd::DataLoad);
+    EXPECT_TRUE(m_services.prompt.texts().contains("加载文件错误！"))
+        << m_services.prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(frame->runControl().isIdle());
+
+    // A recorded file plays into the waveform view.
+    const QString good = m_dir.path() + "/run.CSV";
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
+    QByteArray text = "TIME,TK3_B,TK3_R,TK3_D\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += QByteArray::number(i) + ",1000," + QByteArray::number(1000 + i) + "," +
+                QByteArray::number(i) + "\r\n";
+    goodFile.write(text);
+    goodFile.close();
+    m_services.chooser.results.push_back(good);
+    frame->onCommand(cmd::DataLoad);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+}
+
+TEST_F(MainWindowTest, DocumentFromTheCommandLine)
+{
+    auto frame = makeFrame();
+    frame->openDocument(m_dir.path() + "/old.csv");
+    EXPECT_EQ(frame->document().path(), m_dir.path() + "/old.csv");
+    EXPECT_TRUE(frame->windowTitle().startsWith("old.csv - Quillon V2.0.1.0"))
+        << frame->windowTitle().toStdString();
 }
 
 } // namespace

@@ -116,6 +116,13 @@ TEST_F(DisplayPane, ChannelsShowTheirButtonsCaptionsAndColours)
     EXPECT_TRUE(core.selectAll());
     EXPECT_EQ(core.face(6), host.channelColour(7)); // colours follow the channel number
 
+    frame->channelCount = 200; // more than a list holds: read up to 36 positions
+    core.setChannels(frame.get());
+    EXPECT_EQ(core.channelCount(), DisplaySettingsCore::kPositionCount);
+    EXPECT_TRUE(core.visible(40));
+    run({2, 7, 11, 30});
+    core.setChannels(frame.get());
+
     host.colourShift = 5; // the colour dialog changed the table
     core.reloadColours();
     EXPECT_EQ(core.face(6), host.channelColour(7));

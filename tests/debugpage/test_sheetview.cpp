@@ -4,6 +4,7 @@
 #include "link/TouchFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QMenu>
@@ -176,6 +177,13 @@ TEST(SheetModel, ChannelListGrowingWithoutResetStaysInItsColumns)
     EXPECT_EQ(model.cellText(40, 1), "1039");
     EXPECT_TRUE(model.cellText(40, 4).isEmpty());
 
+    // A record claiming more channels than a list can hold is read up to 36 positions.
+    SheetModel overfull;
+    auto batch = makeBatch({1}, 1);
+    batch->channelCount = 200;
+    overfull.addBatch(*batch, SheetModel::AllKinds);
+    EXPECT_EQ(overfull.columnCount(), 1 + 3 * TouchFrame::kMaxChannels);
+
     // A shorter list leaves the missing positions empty.
     SheetModel wide;
     wide.addBatch(*makeBatch({0, 1}, 1), SheetModel::AllKinds);
@@ -223,6 +231,7 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     view.addBatch(makeBatch({0, 1, 2, 3}, 40, 40).get());
     EXPECT_EQ(view.rowCount(), 80);
     EXPECT_FALSE(view.list()->redrawSuspended());
+    QApplication::processEvents(); // the list follows the last row at its next layout
     const QModelIndex last = view.model()->index(79, 0);
     EXPECT_TRUE(view.list()->viewport()->rect().intersects(view.list()->visualRect(last)));
 
@@ -241,6 +250,29 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     EXPECT_FALSE(view.columnsBuilt());
     view.addBatch(nullptr);
     EXPECT_EQ(view.rowCount(), 0);
+}
+
+TEST(SheetView, PaintedCellsShowTheirBackgroundsAndSelection)
+{
+    CSheetView view;
+    view.resize(700, 200);
+    view.show();
+    auto batch = makeBatch({0, 1}, 3);
+    batch->displayMask = 0b01; // position 1 empty
+    view.addBatch(batch.get());
+    QApplication::processEvents();
+    CQxListCtrl* list = view.list();
+    auto pixelAt = [&](int row, int column) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualRect(view.model()->index(row, column));
+        return QColor(image.pixel(cell.left() + 3, cell.top() + 3));
+    };
+    EXPECT_EQ(pixelAt(0, 0), SheetModel::timeBackground());
+    EXPECT_EQ(pixelAt(0, 2), SheetModel::kindBackground(1));
+    EXPECT_EQ(pixelAt(0, 4), list->palette().color(QPalette::Base)) << "an empty cell";
+    list->selectRow(1);
+    EXPECT_EQ(pixelAt(1, 3), list->palette().color(QPalette::Highlight));
+    EXPECT_EQ(pixelAt(2, 3), SheetModel::kindBackground(2));
 }
 
 TEST(SheetView, ContextMenuOffersClearScreen)

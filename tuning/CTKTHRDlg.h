@@ -1,0 +1,91 @@
+#pragma once
+
+#include "tuning/ThresholdRules.h"
+
+#include <QList>
+#include <QWidget>
+#include <array>
+
+class Project;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The threshold editor's form: one column per touch channel with its label, finger value
+// and long/short press toggle, in project mode (the record's enabled channels; edits go
+// into the record) or debugging mode (the running target's channels; the thresholds and
+// the two confirm ratios are written into a firmware folder with "替换阈值参数").
+// Controls are named after their ids: static1100+k, edit1300+k, edit1200+k, button3047+k,
+// static1, edit1236, static3045, button3046, edit1004.
+class CTKTHRDlg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CTKTHRDlg(Project& project, QWidget* parent = nullptr);
+
+    const ThresholdTable& table() const { return m_table; }
+    int shownCount() const { return m_table.shownCount(); }
+
+    bool debugging() const { return m_table.debugging(); }
+    void setDebugMode(bool debugging);
+
+    // Project mode: the record's enabled channels with their values.
+    void showChannels();
+    // Debugging mode: the target's channel list (channel numbers, any order, repeats).
+    void showTargetChannels(const QList<int>& channelList);
+    void markReportedChannels(const QList<int>& channelList);
+    void loadImported(const ImportedConfig& imported);
+
+    // Finger values into the record: controlId 1300 + k after leaving that edit (range
+    // checked), 0 before code generation or saving. Project mode only.
+    void storeFingerValues(int controlId);
+    // Enter in the form (project mode).
+    void confirm();
+    // "替换阈值参数" (debugging mode).
+    bool replaceThresholds();
+
+    QLabel* caption() const { return m_caption; }
+    QLabel* channelLabel(int k) const { return m_columns[k].label; }
+    QLineEdit* fingerEdit(int k) const { return m_columns[k].finger; }
+    QLineEdit* secondEdit(int k) const { return m_columns[k].second; }
+    QPushButton* toggleButton(int k) const { return m_columns[k].toggle; }
+    QLineEdit* touchRatioEdit() const { return m_touchRatio; }
+    QPushButton* replaceButton() const { return m_replace; }
+
+signals:
+    // A finger value or long-key flag was written into the record.
+    void recordEdited();
+    // The height the shown columns need at the current width changed.
+    void contentHeightChanged(int height);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Column
+    {
+        QLabel* label = nullptr;
+        QLineEdit* finger = nullptr;
+        QLineEdit* second = nullptr;
+        QPushButton* toggle = nullptr;
+    };
+
+    // Controls -> form state, and back.
+    void takeControls();
+    void showTable();
+    void relayout();
+    void toggleClicked(int k);
+    void showMessage(const QString& text);
+
+    Project& m_project;
+    ThresholdTable m_table;
+    std::array<Column, ThresholdTable::MaxColumns> m_columns{};
+    QLabel* m_caption;
+    QLineEdit* m_touchRatio;
+    QLabel* m_releaseLabel;
+    QPushButton* m_replace;
+    QLineEdit* m_hysteresis;
+    bool m_busy = false; // a message box is up: focus changes must not store again
+};

@@ -1,0 +1,107 @@
+#include "tuning/ProjectPage.h"
+
+#include "tuning/COptionView.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/CTKTHRDlg.h"
+#include "tuning/CTKTHRWnd.h"
+#include "tuning/Project.h"
+
+ProjectPage::ProjectPage(Project& project, QObject* parent)
+    : QObject(parent), m_project(project), m_grid(new CPropertiesWnd(project)),
+      m_thresholds(new CTKTHRWnd(project)), m_view(new COptionView(project))
+{
+    connect(m_grid, &CPropertiesWnd::comboGroupsChanged, m_view, [this](int groups) {
+        m_view->setGroupCount(groups);
+        m_view->redrawFromRecord();
+    });
+    connect(m_grid, &CPropertiesWnd::recordEdited, this, &ProjectPage::recordEdited);
+    connect(m_thresholds->dialog(), &CTKTHRDlg::recordEdited, this, &ProjectPage::recordEdited);
+    connect(m_view, &COptionView::assignmentChanged, this, &ProjectPage::recordEdited);
+    connect(m_view, &COptionView::debugBaudChanged, this, &ProjectPage::recordEdited);
+}
+
+ProjectPage::~ProjectPage()
+{
+    // Widgets the main window did not adopt are ours.
+    for (QWidget* w : {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_thresholds),
+                       static_cast<QWidget*>(m_view)})
+        if (!w->parent())
+            delete w;
+}
+
+void ProjectPage::setBaudRates(const QStringList& rates)
+{
+    m_view->setBaudRates(rates);
+}
+
+void ProjectPage::setDebugMode(bool debugging)
+{
+    m_thresholds->setDebugMode(debugging);
+}
+
+void ProjectPage::refresh()
+{
+    m_grid->refillPackageOptions();
+    m_grid->refillVdOptions();
+    m_grid->fillFromRecord();
+    m_thresholds->refresh();
+    m_view->redrawFromRecord();
+}
+
+void ProjectPage::showTargetChannels(const TouchFrame& frame)
+{
+    m_thresholds->showTargetChannels(frame);
+}
+
+void ProjectPage::markReportedChannels(const TouchFrame& frame)
+{
+    m_thresholds->markReportedChannels(frame);
+}
+
+void ProjectPage::loadImported(const ImportedConfig& imported)
+{
+    m_thresholds->loadImported(imported);
+}
+
+int ProjectPage::shownChannelCount() const
+{
+    return m_thresholds->shownChannelCount();
+}
+
+void ProjectPage::storeFingerValues()
+{
+    m_thresholds->storeFingerValues();
+}
+
+bool ProjectPage::newProject()
+{
+    return m_project.newProject();
+}
+
+bool ProjectPage::openProject()
+{
+    return m_project.openProject();
+}
+
+bool ProjectPage::save()
+{
+    storeFingerValues();
+    return m_project.save();
+}
+
+bool ProjectPage::saveAs()
+{
+    storeFingerValues();
+    return m_project.saveAs();
+}
+
+void ProjectPage::close()
+{
+    m_project.close();
+}
+
+bool ProjectPage::confirmExit()
+{
+    storeFingerValues();
+    return m_project.confirmExit();
+}
