@@ -170,6 +170,25 @@ TEST_F(PageTest, WithoutAProjectEveryEditIsRefused)
         EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"}) << c.text;
     }
     EXPECT_EQ(project->catalogue().currentModel(), "QXF1216");
+
+    // Through the row's own drop-down list: one message, and leaving the refused
+    // choice does not commit it a second time.
+    services.prompt.shown.clear();
+    grid()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid()));
+    QTreeWidget* tree = grid()->grid()->tree();
+    QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(KeyModeRow));
+    tree->setCurrentItem(item, 1);
+    tree->edit(tree->currentIndex());
+    auto* box = qobject_cast<QComboBox*>(tree->indexWidget(tree->currentIndex()));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    QApplication::processEvents();
+    tree->setCurrentItem(grid()->grid()->itemOf(grid()->propertyId(FoscRow)), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"});
+    EXPECT_EQ(grid()->rowValue(KeyModeRow), keyModeOptions()[record().keyMode()]);
 }
 
 TEST_F(PageTest, TimeRowHelpFollowsFoscDscrAndChannels)
