@@ -7,15 +7,22 @@
 #include "app/DisplayScale.h"
 #include "app/StatusPanes.h"
 #include "app/ToolbarLayout.h"
-#include "app/UiThreadSink.h"
 #include "display/CCaptionWindow.h"
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CSheetView.h"
+#include "display/CWaveView.h"
+#include "display/DisplayDialogs.h"
 #include "link/ConnectionRules.h"
 #include "link/RunControl.h"
+#include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
 #include "support/PortDiscovery.h"
+#include "tuning/COptionView.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/CTKTHRWnd.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -109,6 +116,13 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_baud = settings.initBaudRate;
     setWindowTitle(m_settings.caption());
 
+    m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
+    m_project->setAppTitle(m_settings.caption());
+    m_project->buildCatalogue();
+    m_page = std::make_unique<ProjectPage>(*m_project);
+    m_page->setBaudRates(m_settings.baudRates);
+
     m_caption = new CCaptionWindow(screen());
     buildMenus();
     buildToolBar();
@@ -122,10 +136,18 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     buildViews();
     buildPanes();
 
-    m_log.Open(ModuleDir::path() + QStringLiteral("/Log.log"));
     m_panes->setText(pane::Baud, QString::number(m_baud));
     m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
     m_panes->setText(pane::Mode, modeText(m_debugMode));
+    connect(m_project.get(), &Project::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_project.get(), &Project::modelShown, this,
+            [this](const QString& model) { m_panes->setText(pane::Chip, model); });
+    connect(m_project.get(), &Project::linkBaudShown, this, [this](int baud) {
+        m_baud = baud;
+        m_panes->setText(pane::Baud, QString::number(baud));
+    });
+    m_project->readDeviceFile(true);
+    m_page->refresh();
 
     if (m_monitor.fd() >= 0) {
         m_monitorNotifier = new QSocketNotifier(m_monitor.fd(), QSocketNotifier::Read, this);
@@ -143,6 +165,8 @@ CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
     m_run->stop();
+    // Releases a worker waiting on this thread, so destroying the run cannot hang.
+    m_uiSink->shutDown();
     m_run.reset();
     delete m_caption;
 }
@@ -218,11 +242,18 @@ QList<int> CMainFrame::toolbarButtons() const
 
 void CMainFrame::buildViews()
 {
-    m_waveView = new QLabel(QStringLiteral("BaseLine / RawData / Differ"));
+    // The channel colour table the views and the pane share, filled from the profile.
+    for (int i = 0; i < int(m_channelColours.size()); ++i)
+        m_channelColours[size_t(i)] = m_profile.tkColor(i);
+    m_waveDialogs = std::make_unique<DisplayDialogs>();
+    m_waveView = new CWaveView;
+    m_waveView->setChannelColourTable(&m_channelColours);
+    m_waveView->setDialogs(m_waveDialogs.get());
+    connect(m_waveView, &CWaveView::coloursChanged, this,
+            [this] { m_displayDock->form()->reloadColours(); });
     m_sheetView = new CSheetView;
     m_debugView = new CDebugView(m_waveView, m_sheetView);
-    m_optionView = new QLabel;
-    m_tabs = new CQuillonTabView(m_optionView, m_debugView);
+    m_tabs = new CQuillonTabView(m_page->optionView(), m_debugView);
     setCentralWidget(m_tabs);
     connect(m_tabs, &CQuillonTabView::pageChanged, this, &CMainFrame::outerPageChanged);
     connect(m_debugView, &CDebugView::activePageChanged, this, &CMainFrame::innerPageChanged);
@@ -236,21 +267,21 @@ void CMainFrame::buildPanes()
 
     m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
     m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
-    m_thresholdDock->setWidget(new QLabel);
+    m_thresholdDock->setWidget(m_page->thresholds());
     m_thresholdDock->setMinimumHeight(int(150 * scale));
     addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
 
     m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
     m_gridDock->setObjectName(QStringLiteral("gridPane"));
-    m_gridDock->setWidget(new QLabel);
+    m_gridDock->setWidget(m_page->grid());
     m_gridDock->setMinimumWidth(int(300 * scale));
     addDockWidget(Qt::RightDockWidgetArea, m_gridDock);
 
     m_displayDock = new CDisplaySettingsWnd(*this, this);
     m_displayDock->setObjectName(QStringLiteral("displayPane"));
     m_displayDock->setWindowTitle(QStringLiteral("显示设置"));
-    m_displayDock->setMinimumHeight(int(110 * scale));
-    addDockWidget(Qt::TopDockWidgetArea, m_displayDock);
+    m_displayDock->setMinimumWidth(int(300 * scale));
+    addDockWidget(Qt::LeftDockWidgetArea, m_displayDock);
 }
 
 bool CMainFrame::debugPageShown() const
@@ -288,12 +319,15 @@ void CMainFrame::outerPageChanged(int page)
         m_run->stop();
         m_displayDock->hide();
         m_gridDock->show();
+        m_page->setDebugMode(false);
         m_thresholdDock->show();
         setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Configuration));
     } else {
         m_gridDock->hide();
         m_displayDock->show();
+        m_page->setDebugMode(true);
         m_thresholdDock->show();
+
         setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Debug));
     }
     updateCommandStates();

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
 class CCaptionWindow;
@@ -21,6 +22,10 @@ class CDebugView;
 class CDisplaySettingsWnd;
 class CQuillonTabView;
 class CSheetView;
+class Project;
+class ProjectPage;
+class CWaveView;
+class DisplayDialogs;
 class QAction;
 class QDockWidget;
 class QSocketNotifier;
@@ -49,6 +54,9 @@ public:
     CQuillonTabView* tabView() const { return m_tabs; }
     CDebugView* debugView() const { return m_debugView; }
     CSheetView* sheetView() const { return m_sheetView; }
+    CWaveView* waveView() const { return m_waveView; }
+    Project& project() { return *m_project; }
+    ProjectPage& projectPage() { return *m_page; }
     CCaptionWindow* captionWindow() const { return m_caption; }
     CDisplaySettingsWnd* displayPane() const { return m_displayDock; }
     QDockWidget* gridPane() const { return m_gridDock; }
@@ -116,8 +124,8 @@ private:
     void openHelp();
     // Project commands (new, open, save, generate, ...) of the configuration page.
     void projectCommand(int id);
-    // The exit question on the configuration page; false when the user cancels.
-    bool askSaveProjectBeforeExit();
+    void generateCode();
+    void openDocumentFile();
     void showAbout();
 
     SettingsFile m_settings;
@@ -130,6 +138,8 @@ private:
     CsvFile m_dataFile;
     std::unique_ptr<UiThreadSink> m_uiSink;
     std::unique_ptr<RunControl> m_run;
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<ProjectPage> m_page;
     QXPortMonitor m_monitor;
     QSocketNotifier* m_monitorNotifier = nullptr;
 
@@ -148,9 +158,10 @@ private:
     CCaptionWindow* m_caption = nullptr;
     CQuillonTabView* m_tabs = nullptr;
     CDebugView* m_debugView = nullptr;
-    QWidget* m_waveView = nullptr;
+    CWaveView* m_waveView = nullptr;
+    std::unique_ptr<DisplayDialogs> m_waveDialogs;
+    std::array<uint32_t, 36> m_channelColours{};
     CSheetView* m_sheetView = nullptr;
-    QWidget* m_optionView = nullptr;
     QDockWidget* m_gridDock = nullptr;
     QDockWidget* m_thresholdDock = nullptr;
     CDisplaySettingsWnd* m_displayDock = nullptr;

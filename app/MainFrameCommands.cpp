@@ -14,6 +14,8 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/Shell.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -185,10 +187,7 @@ void CMainFrame::replayData()
         Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
         return;
     }
-    RunSettings settings;
-    settings.maxRows = m_maxRows;
-    settings.mode = DebugMode(m_debugMode);
-    m_run->startReplay(values, settings);
+    m_run->startReplay(values);
 }
 
 void CMainFrame::openHelp()
@@ -204,7 +203,7 @@ void CMainFrame::showAbout()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !askSaveProjectBeforeExit()) {
+    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !m_page->confirmExit()) {
         event->ignore();
         return;
     }
@@ -236,5 +235,5 @@ void CMainFrame::closeRequested()
 void CMainFrame::openDocument(const QString& path)
 {
     m_doc.setPath(path);
-    setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_settings.caption());
+    setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_project->windowTitle());
 }

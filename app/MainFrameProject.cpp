@@ -1,14 +1,83 @@
-// The main window's project commands on the configuration page.
+// The main window's project and document commands.
 #include "CMainFrame.h"
 
 #include "app/CommandIds.h"
+#include "platform/Chooser.h"
+#include "platform/ModuleDir.h"
+#include "tuning/ConfigGenerator.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
+
+#include <QApplication>
+#include <QProgressDialog>
 
 void CMainFrame::projectCommand(int id)
 {
-    (void)id;
+    switch (id) {
+    case cmd::NewProject:
+    case cmd::NewProjectButton:
+        m_page->newProject();
+        break;
+    case cmd::OpenProject:
+    case cmd::OpenProjectButton:
+        m_page->openProject();
+        break;
+    case cmd::CloseProject:
+        m_page->close();
+        break;
+    case cmd::SaveProject:
+    case cmd::SaveProjectButton:
+        m_page->save();
+        break;
+    case cmd::SaveProjectAs:
+    case cmd::SaveAsButton:
+        m_page->saveAs();
+        break;
+    case cmd::Generate:
+    case cmd::BuildButton:
+        generateCode();
+        break;
+    case cmd::FileNew:
+        // A new document keeps the recorded rows; only its name goes.
+        m_doc.setPath(QString());
+        setWindowTitle(m_project->windowTitle());
+        break;
+    case cmd::FileOpen:
+        openDocumentFile();
+        break;
+    default:
+        break;
+    }
 }
 
-bool CMainFrame::askSaveProjectBeforeExit()
+void CMainFrame::generateCode()
 {
-    return true;
+    m_page->storeFingerValues();
+    ConfigGenerator::Job job;
+    job.projectPath = m_project->path();
+    job.record = &m_project->record();
+    job.chip = &m_project->chip();
+    job.moduleDir = ModuleDir::path();
+    job.shownChannels = m_page->shownChannelCount();
+
+    QProgressDialog progress(QStringLiteral("正在复制示例工程..."), QStringLiteral("取消"), 0, 0,
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    job.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    ConfigGenerator::generate(job);
+}
+
+void CMainFrame::openDocumentFile()
+{
+    Chooser::FileRequest request;
+    request.extension = QStringLiteral("csv");
+    request.defaultName = QStringLiteral("QX");
+    if (const std::optional<QString> path = Chooser::instance().chooseFile(request))
+        openDocument(*path);
 }

@@ -9,15 +9,19 @@
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CSheetView.h"
+#include "display/CWaveView.h"
 #include "link/RunControl.h"
+#include "tuning/CPropertiesWnd.h"
+#include "tuning/ProjectPage.h"
 
 void CMainFrame::runStarted()
 {
-    m_sheetView->resetRun();
+    m_waveView->removeAllSeries();
 }
 
 void CMainFrame::runEnded()
 {
+    m_waveView->removeAllSeries();
     m_sheetView->resetRun();
     updateCommandStates();
 }
@@ -26,6 +30,8 @@ void CMainFrame::batchReady(const TouchFrame& frame)
 {
     if (m_dataPage == 1)
         m_sheetView->addBatch(&frame);
+    else
+        m_waveView->addBatch(&frame);
 }
 
 void CMainFrame::linkStatus(const LinkStatus& status)
@@ -51,6 +57,7 @@ void CMainFrame::linkStatus(const LinkStatus& status)
 void CMainFrame::channelCountChanged(int channelCount)
 {
     (void)channelCount;
+    m_page->grid()->fillFromRecord();
 }
 
 void CMainFrame::showCaption(const QString& text, int hideAfterMs)
@@ -71,15 +78,15 @@ void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRow
 
 void CMainFrame::firstBatch(const TouchFrame& frame)
 {
-    (void)frame;
+    m_page->showTargetChannels(frame);
 }
 
 void CMainFrame::channelsLoaded(const TouchFrame& frame, bool markThresholds)
 {
-    (void)markThresholds;
     // The pane keeps the record to write the display mask of the buttons into it.
     m_displayDock->form()->setChannels(&m_run->frame());
-    (void)frame;
+    if (markThresholds)
+        m_page->markReportedChannels(frame);
     updateCommandStates();
 }
 
@@ -92,18 +99,23 @@ void CMainFrame::sendKindToggled(int kind, bool flag)
 {
     if (m_dataPage == 1)
         m_sheetView->kindToggled(kind, flag);
+    else
+        m_waveView->onDisplayLayoutChanged(kind, flag);
 }
 
 void CMainFrame::sendPositionToggled(int position, bool flag)
 {
     if (m_dataPage == 1)
         m_sheetView->positionToggled(position, flag);
+    else
+        m_waveView->setPositionVisible(position, flag);
 }
 
 void CMainFrame::setWaveLayoutBit(int kind, bool on)
 {
-    (void)kind;
-    (void)on;
+    const unsigned bit = 1u << kind;
+    const unsigned layout = m_waveView->displayLayout();
+    m_waveView->setDisplayLayout(on ? layout | bit : layout & ~bit);
 }
 
 void CMainFrame::setSheetKindBit(int kind, bool on)
@@ -123,5 +135,7 @@ bool CMainFrame::displayUpdatesOn() const
 
 uint32_t CMainFrame::channelColour(int channel) const
 {
-    return m_profile.tkColor(channel);
+    return channel >= 0 && channel < int(m_channelColours.size())
+               ? m_channelColours[size_t(channel)]
+               : 0;
 }

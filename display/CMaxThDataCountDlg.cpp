@@ -10,5 +10,5 @@ CMaxThDataCountDlg::CMaxThDataCountDlg(quint32 maxThDataCount, QWidget* parent)
                      kFieldId, DisplayDialogRules::kMinSavedRows, DisplayDialogRules::kMaxSavedRows,
                      maxThDataCount, parent)
 {
-    resize(360, sizeHint().height());
+    setMinimumWidth(380);
 }

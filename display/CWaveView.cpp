@@ -1,6 +1,6 @@
 #include "display/CWaveView.h"
 
-#include "display/WaveProfile.h"
+#include "data/AppProfile.h"
 #include "display/chart/CPlotCtrl.h"
 #include "link/TouchFrame.h"
 
@@ -11,12 +11,10 @@
 #include <climits>
 
 namespace {
-const char* const kKindNames[CWaveView::kKinds] = {"BaseLine", "RawData", "Differ"};
-const int kDefaultMin[CWaveView::kKinds] = {1000, 1000, -200};
-const int kDefaultMax[CWaveView::kKinds] = {3000, 3000, 200};
-const QString kViewSection = QStringLiteral("CWaveView");
-const QString kColourSection = QStringLiteral("UI_Color");
-const QString kChannelSection = QStringLiteral("TK_Color");
+AppProfile::Kind kindOf(int k)
+{
+    return AppProfile::Kind(k);
+}
 
 // The leading decimal number of a profile text; text that is no number reads as 0.
 int leadingInt(const QString& text)
@@ -36,24 +34,21 @@ int leadingInt(const QString& text)
 
 CWaveView::CWaveView(QWidget* parent) : QWidget(parent)
 {
-    m_uiMaxPoint = unsigned(WaveProfile::getInt(kViewSection, QStringLiteral("m_uiMaxPoint"), 500));
-    m_bRemovePoints = WaveProfile::getInt(kViewSection, QStringLiteral("m_bRemovePoints"), 1);
+    const AppProfile profile;
+    m_uiMaxPoint = unsigned(profile.maxPoint());
+    m_bRemovePoints = profile.removePoints() ? 1 : 0;
     for (int i = 0; i < 9; ++i)
-        m_chartColours[i] = uint32_t(
-            WaveProfile::getInt(kColourSection, QLatin1String(WaveProfile::kChartColourKeys[i]),
-                                int(WaveProfile::kDefaultChartColours[i])));
+        m_chartColours[i] = profile.uiColor(QLatin1String(AppProfile::kUiColorKeys[i]));
     for (int ch = 0; ch < kPositions; ++ch)
-        m_ownChannelColours[ch] =
-            uint32_t(WaveProfile::getInt(kChannelSection, WaveProfile::channelColourKey(ch),
-                                         int(WaveProfile::kDefaultChannelColours[ch])));
-    createCharts();
+        m_ownChannelColours[ch] = profile.tkColor(ch);
+    createCharts(profile);
     buildMenu();
     layoutCharts();
 }
 
 CWaveView::~CWaveView() = default;
 
-void CWaveView::createCharts()
+void CWaveView::createCharts(const AppProfile& profile)
 {
     for (int k = 0; k < kKinds; ++k) {
         auto* chart = new CPlotCtrl(this, kFirstChartId + k);
@@ -61,13 +56,10 @@ void CWaveView::createCharts()
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
-        chart->AddTitleLine(QLatin1String(kKindNames[k]));
+        chart->AddTitleLine(AppProfile::kindSection(kindOf(k)));
         chart->setGradient(false);
-        const QString section = QLatin1String(kKindNames[k]);
-        int lo = leadingInt(WaveProfile::getString(section, QStringLiteral("MIN"),
-                                                   QString::number(kDefaultMin[k])));
-        const int hi = leadingInt(WaveProfile::getString(section, QStringLiteral("MAX"),
-                                                         QString::number(kDefaultMax[k])));
+        int lo = leadingInt(profile.axisMin(kindOf(k)));
+        const int hi = leadingInt(profile.axisMax(kindOf(k)));
         if (hi < lo)
             lo = hi;
         m_axisMin[k] = lo;
@@ -206,7 +198,7 @@ void CWaveView::addBatch(const TouchFrame* frame)
                 m_charts[k]->AttachSeries(slot);
                 slot->SetOrdering(1);
                 const unsigned ch = frame->channelIds[p];
-                slot->setColour(colorFromRef(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
+                slot->setColour(AppProfile::toColor(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
             }
             for (int s = 0; s < m; ++s) {
                 const int i = TouchFrame::at(p, s);
@@ -216,6 +208,10 @@ void CWaveView::addBatch(const TouchFrame* frame)
             if (m_bRemovePoints && slot->PointCount() > m_uiMaxPoint)
                 slot->DropLeadingPoints(slot->PointCount() - m_uiMaxPoint);
         }
+        // Positions the run no longer has: their curves would stop while the automatic
+        // time axis kept spanning their old points, squeezing the live curves.
+        for (int p = n; p < kPositions; ++p)
+            removeSeries(k, p);
     }
     for (int k = 0; k < kKinds; ++k)
         if (shown[k])
@@ -291,7 +287,7 @@ void CWaveView::setRemovePoints(int value)
 {
     m_bRemovePoints = value;
     (value == 0 ? m_compressAction : m_scrollAction)->setChecked(true);
-    WaveProfile::putInt(kViewSection, QStringLiteral("m_bRemovePoints"), value);
+    AppProfile().setRemovePoints(value != 0);
 }
 
 void CWaveView::editMaxPoint()
@@ -300,7 +296,7 @@ void CWaveView::editMaxPoint()
     if (!m_dialogs->editMaxPoint(this, value))
         return;
     m_uiMaxPoint = value;
-    WaveProfile::putInt(kViewSection, QStringLiteral("m_uiMaxPoint"), int(value));
+    AppProfile().setMaxPoint(int(value));
 }
 
 void CWaveView::editAxisRanges()
@@ -313,14 +309,14 @@ void CWaveView::editAxisRanges()
 void CWaveView::applyAxisRanges(const std::array<int, 3>& minimum,
                                 const std::array<int, 3>& maximum)
 {
+    AppProfile profile;
     for (int k = 0; k < kKinds; ++k) {
         // The dialog refuses a maximum below the minimum; should one arrive anyway the
         // axis shows it as at start-up, the minimum lowered to the maximum.
         m_axisMin[k] = std::min(minimum[k], maximum[k]);
         m_axisMax[k] = maximum[k];
-        const QString section = QLatin1String(kKindNames[k]);
-        WaveProfile::putString(section, QStringLiteral("MIN"), QString::number(m_axisMin[k]));
-        WaveProfile::putString(section, QStringLiteral("MAX"), QString::number(m_axisMax[k]));
+        profile.setAxisRange(kindOf(k), QString::number(m_axisMin[k]),
+                             QString::number(m_axisMax[k]));
         m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
     }
 }
@@ -336,13 +332,13 @@ void CWaveView::editColours()
 void CWaveView::applyColours(const std::array<uint32_t, 36>& channel,
                              const std::array<uint32_t, 9>& chart)
 {
+    AppProfile profile;
     *m_channelColours = channel;
     for (int ch = 0; ch < kPositions; ++ch)
-        WaveProfile::putInt(kChannelSection, WaveProfile::channelColourKey(ch), int(channel[ch]));
+        profile.setTkColor(ch, channel[ch]);
     m_chartColours = chart;
     for (int i = 0; i < 9; ++i)
-        WaveProfile::putInt(kColourSection, QLatin1String(WaveProfile::kChartColourKeys[i]),
-                            int(chart[i]));
+        profile.setUiColor(QLatin1String(AppProfile::kUiColorKeys[i]), chart[i]);
     applyChartColours();
     // The next batch re-creates the series in the new channel colours.
     removeAllSeries();
@@ -363,7 +359,7 @@ void CWaveView::applyChartColours()
         LeftGrid,
         BottomGrid
     };
-    auto c = [this](int i) { return colorFromRef(m_chartColours[i]); };
+    auto c = [this](int i) { return AppProfile::toColor(m_chartColours[i]); };
     for (CPlotCtrl* chart : m_charts) {
         chart->SuspendRefresh();
         CPlotAxis* left = chart->axis(PlotSlot::Left);

@@ -12,6 +12,7 @@ class CPlotCtrl;
 class CPlotLineSeries;
 class QMenu;
 class QAction;
+class AppProfile;
 
 // The curve page: three stacked charts (BaseLine, RawData, Differ) with one line series
 // per shown channel position, fed batch by batch from the acquisition.
@@ -86,7 +87,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void createCharts();
+    void createCharts(const AppProfile& profile);
     void buildMenu();
     void layoutCharts();
     void applyChartColours();

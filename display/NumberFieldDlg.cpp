@@ -15,6 +15,7 @@ NumberFieldDlg::NumberFieldDlg(const QString& title, const QString& explanation,
       m_maximum(maximum), m_value(value)
 {
     setWindowTitle(title);
+    setMinimumWidth(300);
     auto* layout = new QVBoxLayout(this);
     if (!explanation.isEmpty()) {
         auto* label = new QLabel(explanation, this);

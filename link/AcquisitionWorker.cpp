@@ -53,7 +53,8 @@ void AcquisitionWorker::report(LinkState state, const QString& firmware)
     LinkStatus status;
     status.state = state;
     status.port = m_settings.port;
-    status.adapterText = adapterText();
+    if (state == LinkState::Connected)
+        status.adapterText = adapterText();
     status.firmwareText = firmware;
     m_shared.sink.linkStatus(status);
 }

@@ -18,6 +18,8 @@ struct LinkStatus
 {
     LinkState state = LinkState::NoDevice;
     int port = 0;
+    // The adapter pane shows adapterText with Connected, the firmware pane firmwareText
+    // with Firmware; NoDevice, Failed and NotConnected clear both panes.
     QString adapterText;  // shown with Connected
     QString firmwareText; // shown with Firmware, e.g. "V2.1"
 

@@ -41,26 +41,29 @@ std::optional<uint32_t> portFromLinkName(const std::string& name)
     return n;
 }
 
-// Registered links whose target exists: a link left behind by a program that ended is not a
-// present port.
+// The device a registered link names, if the link is a COM<n> link whose target exists: a
+// link left behind by a program that ended is not a present port.
+std::optional<QXPortInfo> registeredLink(const fs::path& link)
+{
+    const std::optional<uint32_t> n = portFromLinkName(link.filename().string());
+    std::error_code ec;
+    if (!n || !fs::is_symlink(link, ec))
+        return std::nullopt;
+    const fs::path target = fs::read_symlink(link, ec);
+    if (ec || !fs::exists(link, ec))
+        return std::nullopt;
+    const fs::path device = target.is_absolute() ? target : link.parent_path() / target;
+    return QXPortInfo{*n, target.string() + " (COM" + std::to_string(*n) + ")",
+                      device.lexically_normal().string()};
+}
+
 std::vector<QXPortInfo> registeredLinks()
 {
     std::vector<QXPortInfo> ports;
     std::error_code ec;
-    const fs::path folder(qxPortsFolder());
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        std::error_code linkError;
-        if (!entry.is_symlink(linkError))
-            continue;
-        const std::optional<uint32_t> n = portFromLinkName(entry.path().filename().string());
-        if (!n)
-            continue;
-        const fs::path target = fs::read_symlink(entry.path(), linkError);
-        if (linkError || !fs::exists(entry.path(), linkError))
-            continue;
-        const fs::path device = target.is_absolute() ? target : folder / target;
-        ports.push_back({*n, target.string() + " (COM" + std::to_string(*n) + ")",
-                         device.lexically_normal().string()});
+    for (const fs::directory_entry& entry : fs::directory_iterator(qxPortsFolder(), ec)) {
+        if (std::optional<QXPortInfo> port = registeredLink(entry.path()))
+            ports.push_back(std::move(*port));
     }
     return ports;
 }
@@ -192,6 +195,37 @@ bool qxEnsurePortsFolder()
     return fs::is_directory(folder, ec);
 }
 
+bool qxRegisterPortLink(uint32_t port, const std::string& target)
+{
+    if (port < 1 || port > kMaxPortNumber || target.empty() || !qxEnsurePortsFolder())
+        return false;
+    const fs::path folder(qxPortsFolder());
+    const fs::path link = folder / ("COM" + std::to_string(port));
+    // A fresh link under a temporary name renamed over the old one: readers never see
+    // the number missing or half made.
+    const fs::path temp =
+        folder / (".COM" + std::to_string(port) + "." + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::create_symlink(target, temp, ec);
+    if (ec)
+        return false;
+    fs::rename(temp, link, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+void qxUnregisterPortLink(uint32_t port, const std::string& target)
+{
+    const fs::path link = fs::path(qxPortsFolder()) / ("COM" + std::to_string(port));
+    std::error_code ec;
+    if (fs::read_symlink(link, ec) == fs::path(target) && !ec)
+        fs::remove(link, ec);
+}
+
 std::string qxSettingsPath()
 {
     std::string base = envOrEmpty("XDG_CONFIG_HOME");
@@ -246,6 +280,10 @@ std::vector<QXPortInfo> qxEnumeratePorts()
 
 std::string qxDevicePathForPort(uint32_t port)
 {
+    // Registered links come first anyway, and need no scan of the system's devices.
+    const fs::path link = fs::path(qxPortsFolder()) / ("COM" + std::to_string(port));
+    if (const std::optional<QXPortInfo> registered = registeredLink(link))
+        return registered->devicePath;
     for (const QXPortInfo& info : qxEnumeratePorts()) {
         if (info.number == port)
             return info.devicePath;

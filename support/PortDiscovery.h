@@ -32,6 +32,12 @@ std::string qxDevicePathForPort(uint32_t port);
 std::string qxPortsFolder();
 // Creates qxPortsFolder() (mode 0700) if missing; false if it cannot be made.
 bool qxEnsurePortsFolder();
+// Registers target (a device node such as a pseudo-terminal) as port n, replacing any link
+// of that number in one step; false if n is out of 1..1024 or the link cannot be made.
+bool qxRegisterPortLink(uint32_t port, const std::string& target);
+// Removes the link of port n, but only if it still points at target (another program may
+// have registered the number since).
+void qxUnregisterPortLink(uint32_t port, const std::string& target);
 
 // The library's own settings file: $XDG_CONFIG_HOME/vornatek/QXSupport.ini (or ~/.config/...).
 std::string qxSettingsPath();

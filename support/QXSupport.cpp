@@ -138,7 +138,7 @@ bool CQXSupport::OpenDevice(uint32_t port, uint32_t baud)
     if (m_engine->IsOpen())
         return true;
     if (port == 0 || port > static_cast<uint32_t>(CSerialEngine::kMaxPort))
-        return false;
+        return false; // also keeps the number within the engine's signed range
     return m_engine->OpenPort(static_cast<int32_t>(port), baud);
 }
 

@@ -41,6 +41,12 @@ short waitFor(int fd, short events, int timeoutMs)
     }
 }
 
+uint32_t lineErrorCount(const serial_icounter_struct& counts)
+{
+    return static_cast<uint32_t>(counts.frame + counts.overrun + counts.parity + counts.brk +
+                                 counts.buf_overrun);
+}
+
 } // namespace
 
 CSerialEngine::CSerialEngine() = default;
@@ -59,8 +65,6 @@ bool CSerialEngine::OpenPort(int32_t port, uint32_t baud)
 
 bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32_t baud)
 {
-    if (port < kMinPort || port > kMaxPort)
-        return false;
     ClosePort(500);
     m_port = port;
     m_devicePath = devicePath;
@@ -77,10 +81,11 @@ bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32
         return false;
     }
     m_fd = fd;
+    // Programs that take no lock are kept out as well, until the port is closed.
+    ::ioctl(m_fd, TIOCEXCL);
     serial_icounter_struct counts{};
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) == 0)
-        m_lineErrors =
-            counts.frame + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
+        m_lineErrors = lineErrorCount(counts);
     if (!ApplyLineSettings(baud) || !ApplyBuffersAndTimeouts()) {
         ClosePort(500);
         return false;
@@ -126,6 +131,7 @@ void CSerialEngine::ClosePort(uint32_t)
         return;
     // Queued output is dropped first so close() cannot wait for a line that no longer drains.
     ::tcflush(m_fd, TCIOFLUSH);
+    ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
 }
@@ -143,8 +149,7 @@ void CSerialEngine::reportLineErrors()
     serial_icounter_struct counts{};
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) != 0)
         return; // pseudo-terminals and some adapters keep no counts
-    const uint32_t errors =
-        counts.frame + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
+    const uint32_t errors = lineErrorCount(counts);
     if (errors != m_lineErrors) {
         std::printf("\nLine error on COM%d: frame %d, overrun %d, parity %d, break %d\n", m_port,
                     counts.frame, counts.overrun + counts.buf_overrun, counts.parity, counts.brk);

@@ -24,8 +24,6 @@ public:
     // Opens port (1..1024, mapped to its device node by port discovery) at baud with 8N1.
     // An engine that holds a port closes it first. A port held by another program fails.
     bool OpenPort(int32_t port, uint32_t baud);
-    // Opens a device node directly under the given port number (the path is not looked up).
-    bool OpenPath(const std::string& devicePath, int32_t port, uint32_t baud);
     void ClosePort(uint32_t waitMs = 500);
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -46,6 +44,7 @@ public:
     uint32_t BytesSent() const { return m_sent; }
 
 private:
+    bool OpenPath(const std::string& devicePath, int32_t port, uint32_t baud);
     bool failAndClose(const char* what);
     void reportLineErrors();
 

@@ -1,5 +1,6 @@
 // Batches, full redraws and memory of the waveform view at 1920 x 1080 with 108 series.
 
+#include "data/AppProfile.h"
 #include "display/CWaveView.h"
 #include "display/chart/CPlotCtrl.h"
 #include "link/TouchFrame.h"
@@ -101,15 +102,18 @@ void redrawAll(CWaveView& view)
 
 void reportMemory(benchmark::State& state, const CWaveView& view)
 {
+    // Points with their summary, and with the series objects around them too.
     size_t bytes = 0, points = 0;
     for (int k = 0; k < 3; ++k)
         for (int p = 0; p < kChannels; ++p) {
             const CPlotLineSeries* s = view.seriesAt(k, p);
-            bytes += s->store().memoryBytes() + sizeof(CPlotLineSeries);
+            bytes += s->store().memoryBytes();
             points += s->PointCount();
         }
+    const size_t objects = 3 * kChannels * sizeof(CPlotLineSeries);
     state.counters["points"] = double(points);
-    state.counters["bytes_per_point"] = double(bytes) / double(points);
+    state.counters["store_B_per_pt"] = double(bytes) / double(points);
+    state.counters["all_B_per_pt"] = double(bytes + objects) / double(points);
 }
 
 // One batch of 40 samples in scroll display at 500 points: append, drop, redraw.
@@ -158,7 +162,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A profile folder of its own: the figures must not depend on the user's settings.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    AppProfile::redirectForTests(config.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -42,9 +42,11 @@ void PlotPointStore::reserveFor(unsigned extra)
         compact();
         return;
     }
-    // Grow by an eighth at least: appends stay amortised linear while the unused tail
-    // stays small (memory per point matters more than the odd copy).
-    reallocate(std::max(needed, m_capacity + m_capacity / 8));
+    // Small stores grow to fit exactly (a scrolling series settles at its limit plus one
+    // batch); large ones by a sixteenth at least, so that appends stay amortised linear
+    // while the unused tail stays small.
+    const unsigned step = m_capacity >= kExactGrowthLimit ? m_capacity / 16 : 0;
+    reallocate(std::max(needed, m_capacity + step));
 }
 
 void PlotPointStore::summarizeFrom(unsigned block)
@@ -55,7 +57,7 @@ void PlotPointStore::summarizeFrom(unsigned block)
     for (unsigned b = block; b < blocks; ++b) {
         const unsigned s0 = std::max(b * kBlock, m_head);
         const unsigned s1 = std::min(end, (b + 1) * kBlock);
-        Span span{m_data[s0].y, m_data[s0].y};
+        Span span{m_data[s0].y, m_data[s0].y, m_data[b * kBlock].x};
         for (unsigned s = s0 + 1; s < s1; ++s) {
             span.lo = std::min(span.lo, m_data[s].y);
             span.hi = std::max(span.hi, m_data[s].y);
@@ -69,7 +71,7 @@ void PlotPointStore::noteAppended(unsigned storageIndex)
     const unsigned b = storageIndex / kBlock;
     const double y = m_data[storageIndex].y;
     if (b >= m_summary.size()) {
-        m_summary.push_back({y, y});
+        m_summary.push_back({y, y, m_data[storageIndex].x});
         return;
     }
     Span& span = m_summary[b];
@@ -248,12 +250,12 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the
-    // mapping monotone): find each run's end by galloping, then a binary search.
-    unsigned i = first;
-    int c = column(i);
-    while (i <= last) {
+    // mapping monotone). A run's end is guessed from the x value where the next column
+    // starts, searched with plain comparisons, and checked with the exact mapping; should
+    // the check fail (a point within a hair of the boundary), the mapping alone decides.
+    auto exactEnd = [&](unsigned i, int c, int& next) {
         unsigned lo = i, step = 1;
-        int next = c;
+        next = c;
         while (lo + step <= last) {
             next = column(lo + step);
             if (next != c)
@@ -272,7 +274,45 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
                 next = cm;
             }
         }
-        const unsigned j = hi; // first index of the next column
+        if (hi <= last && next == c)
+            next = column(hi);
+        return hi;
+    };
+    const double span = xs.maximum - xs.minimum;
+    const int len = xs.length();
+    auto offsetOf = [&xs](int pixel) {
+        if (xs.horizontal)
+            return xs.inverted ? xs.end - pixel : pixel - xs.start;
+        return xs.inverted ? pixel - xs.end : xs.start - pixel;
+    };
+    auto runEnd = [&](unsigned i, int c, int& next) {
+        if (span == 0 || len == 0)
+            return exactEnd(i, c, next);
+        const double bound = xs.minimum + double(offsetOf(c) + 1) * span / len;
+        // Whole blocks that start below the bound first, then point by point.
+        const unsigned e = m_head + last + 1;
+        unsigned s = m_head + i + 1;
+        unsigned b = s / kBlock;
+        while ((b + 1) * kBlock < e && m_summary[b + 1].x0 < bound)
+            ++b;
+        s = std::max(s, b * kBlock);
+        while (s < e && m_data[s].x < bound)
+            ++s;
+        const unsigned hi = s - m_head;
+        if (hi - 1 > i && column(hi - 1) != c)
+            return exactEnd(i, c, next);
+        if (hi <= last) {
+            next = column(hi);
+            if (next == c)
+                return exactEnd(i, c, next);
+        }
+        return hi;
+    };
+    unsigned i = first;
+    int c = column(i);
+    while (i <= last) {
+        int next = c;
+        const unsigned j = runEnd(i, c, next); // first index of the next column
         push(c, toY(at(i).y));
         if (j - i > 2) {
             const auto [ylo, yhi] = yRange(i, j);
@@ -282,8 +322,6 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         if (j - i > 1)
             push(c, toY(at(j - 1).y));
         i = j;
-        if (i <= last && next == c)
-            next = column(i);
         c = next;
     }
 }

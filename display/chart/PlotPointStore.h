@@ -21,6 +21,7 @@ public:
         ByY = 2
     };
     static constexpr unsigned kBlock = 16;
+    static constexpr unsigned kExactGrowthLimit = 4096;
 
     PlotPointStore() = default;
     PlotPointStore(const PlotPointStore&) = delete;
@@ -60,10 +61,13 @@ public:
     size_t memoryBytes() const;
 
 private:
+    // Per storage block: y extremes of its live points and the x of its first slot, so
+    // that column boundaries are found without touching most points.
     struct Span
     {
         double lo;
         double hi;
+        double x0;
     };
 
     void reserveFor(unsigned extra);

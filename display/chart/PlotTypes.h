@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <cstdint>
 
 // One stored point. Packed to 20 bytes: a series may hold hundreds of thousands of
@@ -14,17 +13,6 @@ struct SPlotPoint
 };
 #pragma pack(pop)
 static_assert(sizeof(SPlotPoint) == 20);
-
-// Colours travel through profiles and dialogs as 0x00BBGGRR values.
-inline QColor colorFromRef(uint32_t ref)
-{
-    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
-}
-
-inline uint32_t refFromColor(const QColor& c)
-{
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
 
 enum class PlotSlot
 {

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PlaybackVector values{-1};
-    const CsvFile::ReadStatus status =
-        CsvFile::parse(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), values);
+    const CsvFile::ReadStatus status = CsvFile::parse(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), values);
     if (status != CsvFile::ReadStatus::Ok) {
         if (values != PlaybackVector{-1})
             std::abort(); // a refused file must leave the vector alone

@@ -149,23 +149,28 @@ TEST(PointStore, ColumnSummaryDrawsTheSamePictureAsEveryPoint)
         int points;
         int width;
         bool invertedX;
+        double xStep = 1;
     } cases[] = {{"sparse", 150, 400, false},
                  {"dense", 20000, 300, false},
                  {"denseInverted", 20000, 300, true},
-                 {"aboutOnePerColumn", 390, 400, false}};
+                 {"aboutOnePerColumn", 390, 400, false},
+                 // Many points exactly on column boundaries, where guesses are tested.
+                 {"onBoundaries", 4000, 320, false, 0.1},
+                 {"onBoundariesInverted", 4000, 320, true, 0.1}};
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         PlotPointStore s;
         std::vector<double> x(c.points), y(c.points);
         double v = 500;
         for (int i = 0; i < c.points; ++i) {
-            x[i] = i;
+            x[i] = i * c.xStep;
             v += std::normal_distribution<double>(0, 15)(rng);
             y[i] = (rng() % 500 == 0) ? v + 400 : v; // occasional spikes
         }
         s.append(x.data(), y.data(), unsigned(c.points));
         // Zoomed into the middle, so that the entering and leaving segments matter too.
-        const PlotScale xs{c.points * 0.1, c.points * 0.9, 10, 10 + c.width, true, c.invertedX};
+        const double span = c.points * c.xStep;
+        const PlotScale xs{span * 0.1, span * 0.9, 10, 10 + c.width, true, c.invertedX};
         const PlotScale ys{0, 1000, 290, 10, false, false};
         std::vector<QPoint> every, summary;
         for (int i = 0; i < c.points; ++i)

@@ -108,6 +108,24 @@ TEST_F(CliTest, FailedRunStillWritesItsRows)
     EXPECT_GT(fileLines(csv).size(), 100);
 }
 
+TEST_F(CliTest, InterruptStopsNormallyAndWritesTheRows)
+{
+    startSim();
+    const QString csv = dir.filePath("interrupted.csv");
+    QProcess process;
+    process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
+                  {"record", "--port", port(), "--seconds", "60", "--out", csv});
+    ASSERT_TRUE(
+        sim->waitUntil([&] { return sim->stats().framesSent > 200; }, std::chrono::seconds(10)));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_GT(fileLines(csv).size(), 100);
+    EXPECT_EQ(sim->commands().back().kind, qxsim::CommandKind::PowerSelect); // stop sequence
+    EXPECT_FALSE(sim->streaming());
+}
+
 TEST_F(CliTest, RecordRefusesBadArguments)
 {
     const QStringList cases[] = {

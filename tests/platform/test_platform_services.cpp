@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -143,12 +144,19 @@ TEST(BeepTone, SinkReceivesTheToneAndTheDeviceCallIsHarmless)
     Beep::play(2000, 1); // no sound device here: returns without trouble
 }
 
+// One application object for every on-screen test of this suite.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
 TEST(QtServicesOnScreen, PromptMapsButtonsAndCaption)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name};
-    QApplication app(argc, argv);
+    ensureApplication();
     QtPrompt prompt;
     QString seenTitle;
     QString seenText;
@@ -172,5 +180,32 @@ TEST(QtServicesOnScreen, PromptMapsButtonsAndCaption)
     pressLater(QMessageBox::Ok);
     EXPECT_EQ(prompt.ask("完成", Prompt::Buttons::Ok, Prompt::Icon::Information, ""),
               Prompt::Answer::Ok);
+}
+
+TEST(QtServicesOnScreen, SaveDialogOffersTheExtensionAndAddsIt)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    QStringList filters;
+    QString startName;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                filters = dialog->nameFilters();
+                startName = dialog->selectedFiles().value(0);
+                dialog->selectFile(dir.filePath("run"));
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            }
+        }
+    });
+    QtChooser chooser;
+    Chooser::FileRequest request;
+    request.save = true;
+    request.extension = "CSV";
+    request.defaultName = "QX";
+    request.startFolder = dir.path();
+    EXPECT_EQ(chooser.chooseFile(request), dir.filePath("run.CSV"));
+    EXPECT_EQ(filters, QStringList{"Program File(*.CSV *.csv)"});
+    EXPECT_TRUE(startName.endsWith("/QX.CSV")) << startName.toStdString();
 }
 } // namespace

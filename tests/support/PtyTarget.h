@@ -24,19 +24,14 @@ public:
         if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
             return;
         m_slavePath = name;
-        qxEnsurePortsFolder();
-        m_link = std::filesystem::path(qxPortsFolder()) / ("COM" + std::to_string(port));
-        std::error_code ec;
-        std::filesystem::remove(m_link, ec);
-        std::filesystem::create_symlink(m_slavePath, m_link, ec);
+        qxRegisterPortLink(port, m_slavePath);
     }
     ~PtyTarget()
     {
         hangUp();
         if (m_slave >= 0)
             ::close(m_slave);
-        std::error_code ec;
-        std::filesystem::remove(m_link, ec);
+        qxUnregisterPortLink(m_port, m_slavePath);
     }
     PtyTarget(const PtyTarget&) = delete;
     PtyTarget& operator=(const PtyTarget&) = delete;
@@ -99,6 +94,5 @@ private:
     int m_master = -1;
     int m_slave = -1;
     std::string m_slavePath;
-    std::filesystem::path m_link;
     std::thread m_sender;
 };

@@ -97,6 +97,25 @@ TEST(RegisteredLinks, EveryLiveComLinkIsAPort)
     EXPECT_EQ(std::find(list.begin(), list.end(), 9u), list.end());
 }
 
+TEST(RegisteredLinks, RegisteringReplacesAndUnregisteringLeavesOthersAlone)
+{
+    TestFolders folders;
+    PtyTarget first(9);
+    PtyTarget second(10);
+    EXPECT_FALSE(qxRegisterPortLink(0, second.slavePath()));
+    EXPECT_FALSE(qxRegisterPortLink(1025, second.slavePath()));
+    // A second program takes over number 9; the first one's leaving must not remove it.
+    ASSERT_TRUE(qxRegisterPortLink(9, second.slavePath()));
+    EXPECT_EQ(qxDevicePathForPort(9), second.slavePath());
+    qxUnregisterPortLink(9, first.slavePath());
+    EXPECT_EQ(qxDevicePathForPort(9), second.slavePath());
+    qxUnregisterPortLink(9, second.slavePath());
+    EXPECT_EQ(qxDevicePathForPort(9), "");
+    // Only COM<n> links are left in the folder: no temporary names.
+    for (const fs::directory_entry& entry : fs::directory_iterator(qxPortsFolder()))
+        EXPECT_EQ(entry.path().filename(), "COM10");
+}
+
 TEST(RegisteredLinks, RelativeLinkTargetResolvesInsideTheFolder)
 {
     TestFolders folders;

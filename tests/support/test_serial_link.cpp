@@ -6,8 +6,11 @@
 #include "support/SerialEngine.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 namespace {
@@ -195,6 +198,30 @@ TEST_F(SerialLink, PortHeldElsewhereCannotBeOpened)
     EXPECT_FALSE(second.IsOpen());
     device.CloseDevice();
     EXPECT_TRUE(second.OpenDevice(3, 115200));
+}
+
+// Opens path the way a terminal program does (no lock) as an unprivileged user, in a child
+// process; returns the errno of the open, 0 on success.
+int plainOpenAsNobody(const std::string& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd >= 0 ? 0 : errno);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SerialLink, ProgramsThatTakeNoLockAreKeptOutWhileOpen)
+{
+    ASSERT_EQ(::chmod(target.slavePath().c_str(), 0666), 0);
+    EXPECT_EQ(plainOpenAsNobody(target.slavePath()), EBUSY);
+    device.CloseDevice();
+    EXPECT_EQ(plainOpenAsNobody(target.slavePath()), 0);
 }
 
 TEST_F(SerialLink, ClosedDeviceFailsEveryCallHarmlessly)

@@ -1,3 +1,4 @@
+#include "data/AppProfile.h"
 #include "display/CWaveView.h"
 #include "display/chart/CPlotCtrl.h"
 #include "link/TouchFrame.h"
@@ -14,24 +15,11 @@ namespace {
 
 void ensureApp()
 {
-    static QTemporaryDir* config = [] {
-        auto* dir = new QTemporaryDir;
-        // The profile of these tests lives in a folder of their own.
-        qputenv("XDG_CONFIG_HOME", dir->path().toUtf8());
-        return dir;
-    }();
     static int argc = 1;
     static char name[] = "test_waveview";
     static char* argv[] = {name};
     static QApplication* app = new QApplication(argc, argv);
-    (void)config;
     (void)app;
-}
-
-QSettings& profile()
-{
-    static QSettings s(QStringLiteral("vornatek"), QStringLiteral("Quillon"));
-    return s;
 }
 
 // Dialog answers given by the test: nullopt cancels.
@@ -71,8 +59,10 @@ protected:
     void SetUp() override
     {
         ensureApp();
-        profile().clear();
-        profile().sync();
+        // Every test starts from an empty profile of its own.
+        AppProfile::redirectForTests(m_config.path());
+        m_profile = std::make_unique<QSettings>(m_config.path() + "/vornatek/Quillon.conf",
+                                                QSettings::IniFormat);
         frame = std::make_unique<TouchFrame>();
         frame->channelCount = 3;
         frame->channelIds[0] = 5;
@@ -110,6 +100,12 @@ protected:
         }
     }
 
+    void TearDown() override { AppProfile::redirectForTests(QString()); }
+
+    QSettings& profile() { return *m_profile; }
+
+    QTemporaryDir m_config;
+    std::unique_ptr<QSettings> m_profile;
     std::unique_ptr<TouchFrame> frame;
     ScriptedDialogs dialogs;
 };
@@ -209,13 +205,31 @@ TEST_F(WaveViewTest, ClearedDisplayBitRemovesTheSeriesAndSettingItStartsAfresh)
     EXPECT_EQ(again->point(0).x, 160);
 }
 
+TEST_F(WaveViewTest, PositionsLeftOutOfAShorterListLoseTheirSeries)
+{
+    auto view = makeView();
+    feed(*view, 5);
+    frame->channelCount = 2;
+    feed(*view, 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(view->seriesAt(k, 2), nullptr);
+        EXPECT_EQ(view->chart(k)->seriesMap().size(), 2u);
+    }
+    // The time axis follows the live curves only.
+    frame->channelCount = 3;
+    feed(*view, 20);
+    const CPlotAxis* time = view->chart(0)->axis(PlotSlot::Bottom);
+    EXPECT_EQ(time->minimum(), 1040 - 500);
+    EXPECT_EQ(view->seriesAt(0, 2)->PointCount(), 500u);
+}
+
 TEST_F(WaveViewTest, SeriesTakeTheChannelColourAndTheChosenTables)
 {
     auto view = makeView();
     feed(*view, 1);
     const auto& table = view->channelColours();
-    EXPECT_EQ(view->seriesAt(0, 0)->colour(), colorFromRef(table[5]));
-    EXPECT_EQ(view->seriesAt(2, 1)->colour(), colorFromRef(table[12]));
+    EXPECT_EQ(view->seriesAt(0, 0)->colour(), AppProfile::toColor(table[5]));
+    EXPECT_EQ(view->seriesAt(2, 1)->colour(), AppProfile::toColor(table[12]));
     EXPECT_EQ(table[5], 0x400040u); // default colour of channel 5
     EXPECT_EQ(view->seriesAt(CWaveView::BaseLine, 1)->point(0).y, 1501);
     EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->point(0).y, 1601);

@@ -49,7 +49,9 @@ std::vector<uint8_t> encodeAckFrame()
 
 uint64_t FrameFormat::effectiveMask() const
 {
-    return channelMask & widthMask(maskBytes());
+    const uint64_t entries =
+        channelTable.size() >= 64 ? ~uint64_t(0) : (uint64_t(1) << channelTable.size()) - 1;
+    return channelMask.value_or(entries) & widthMask(maskBytes());
 }
 
 std::vector<uint8_t> FrameFormat::listChannels() const

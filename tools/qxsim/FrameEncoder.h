@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,8 +31,9 @@ struct FrameFormat
     uint8_t version = 0x21; // high nibble major, low nibble minor
     uint8_t layout = 0;     // 0: RawData, BaseLine; 1: + RawData2; 2: + BaseLine2
     std::vector<uint8_t> channelTable{0, 1, 2, 3, 4, 5, 6, 7}; // channel number of each entry
-    uint64_t channelMask = ~uint64_t(0); // bit i enables table entry i; cut to the mask width
-    int keyGroups = KeyGroupsMax;        // key-flag groups appended when version >= 0x20 (1..3)
+    // Bit i enables table entry i; cut to the mask width. None: every entry, and no bit beyond.
+    std::optional<uint64_t> channelMask;
+    int keyGroups = KeyGroupsMax; // key-flag groups appended when version >= 0x20 (1..3)
 
     bool hasKeyFlags() const { return version >= 0x20; }
     // Mask and key-group width K: 6 bytes from version 0x20, 4 before.

@@ -36,6 +36,27 @@ bool isDangling(const std::string& path)
            ::stat(path.c_str(), &targetStat) != 0;
 }
 
+// Links in a folder another user controls could be pointed at that user's terminal, so the
+// folder and its parent must be real folders of ours or of root's.
+std::string unsafeFolder(const std::string& dir)
+{
+    std::filesystem::path path = std::filesystem::path(dir).lexically_normal();
+    if (!path.has_filename())
+        path = path.parent_path();
+    for (const auto& folder : {path, path.parent_path()}) {
+        struct stat info
+        {
+        };
+        if (::lstat(folder.c_str(), &info) != 0)
+            return folder.string() + ": " + std::strerror(errno);
+        if (!S_ISDIR(info.st_mode))
+            return folder.string() + " is not a folder";
+        if (info.st_uid != ::getuid() && info.st_uid != 0)
+            return folder.string() + " belongs to another user";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string defaultPortsDir()
@@ -59,6 +80,8 @@ bool PortLink::create(const std::string& dir, int port, const std::string& targe
     std::filesystem::create_directories(dir, ec);
     if (ec)
         return fail("cannot create the ports folder " + dir + ": " + ec.message());
+    if (const std::string why = unsafeFolder(dir); !why.empty())
+        return fail("unsafe ports folder: " + why);
     // Only the user's own programs look into it.
     ::chmod(dir.c_str(), 0700);
 

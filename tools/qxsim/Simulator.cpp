@@ -246,6 +246,12 @@ uint64_t Simulator::rampCounter() const
     return d->counter;
 }
 
+FrameFormat Simulator::format() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->newFormat ? *d->newFormat : d->config.format;
+}
+
 bool Simulator::setFormat(const FrameFormat& format, std::string* error)
 {
     if (std::string why = format.validate(); !why.empty()) {
@@ -311,9 +317,16 @@ void Simulator::sendAck()
 {
     {
         std::lock_guard lock(d->mutex);
-        const auto ack = encodeAckFrame();
-        d->extras.insert(d->extras.end(), ack.begin(), ack.end());
         ++d->stats.acksSent;
+    }
+    sendBytes(encodeAckFrame());
+}
+
+void Simulator::sendBytes(const std::vector<uint8_t>& bytes)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->extras.insert(d->extras.end(), bytes.begin(), bytes.end());
     }
     d->notifyThread();
 }
@@ -360,10 +373,8 @@ void Simulator::Impl::run()
             silentUntil = now + Millis(silenceMs);
             silenceMs = 0;
         }
-        while (!extras.empty()) {
-            out.insert(out.end(), extras.begin(), extras.end());
-            extras.clear();
-        }
+        out.insert(out.end(), extras.begin(), extras.end());
+        extras.clear();
         if (newFormat) {
             config.format = *newFormat;
             newFormat.reset();

@@ -12,7 +12,7 @@
 //
 // Frame values (no ramp): the channel with number c has BaseLine = baseLine + 10 * c and
 // RawData = BaseLine + noise + the depth of every touch active on it; RawData2 = RawData + 1,
-// BaseLine2 = BaseLine + 2, so that each array is told apart by a reader.
+// BaseLine2 = BaseLine + 2, so that each array is told apart by a reader (all kept in 0..65535).
 //
 // Ramp mode proves that no frame was lost. A 64-bit counter c starts at 0 with the first data
 // frame of the simulator's life and advances by one for every data frame produced, whether it
@@ -130,6 +130,7 @@ public:
     SimStats stats() const;
     uint64_t rampCounter() const; // counter the next data frame gets
 
+    FrameFormat format() const; // the one the next frame uses
     // Changes what the next frames declare and carry; false (and nothing changed) when invalid.
     bool setFormat(const FrameFormat& format, std::string* error = nullptr);
     void addTouch(const Touch& touch);
@@ -142,7 +143,9 @@ public:
     void badChecksums(int count); // the next count data frames carry a wrong checksum
     void truncateFrames(int count = 1); // the next count data frames are cut short
     void sendAck();                     // one acknowledgement frame
-    void hangUp();                      // closes the master side: the port is gone
+    // Exact bytes, between two frames (e.g. a frame at a chosen offset of the reader's buffer).
+    void sendBytes(const std::vector<uint8_t>& bytes);
+    void hangUp(); // closes the master side: the port is gone
 
     // Polls `done` until it holds or the time is up; `done` may call this object.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) const;
