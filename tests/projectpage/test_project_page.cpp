@@ -189,6 +189,18 @@ TEST_F(PageTest, WithoutAProjectEveryEditIsRefused)
     QApplication::processEvents();
     EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"});
     EXPECT_EQ(grid()->rowValue(KeyModeRow), keyModeOptions()[record().keyMode()]);
+
+    // The pin view and its baud box refuse in the same words.
+    showView();
+    const ProjectRecord before = record();
+    for (const QPoint& target : {pinSpot(pinLabelled("TK5")), PinLayout::baudBox().center()}) {
+        services.prompt.shown.clear();
+        drag(target == PinLayout::baudBox().center() ? target : PinLayout::keyBox().center(),
+             target);
+        EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"});
+    }
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(view()->assignment().pins()[pinLabelled("TK5")].marker, PinAssignment::Marker::None);
 }
 
 TEST_F(PageTest, TimeRowHelpFollowsFoscDscrAndChannels)
