@@ -261,6 +261,18 @@ TEST_F(PageTest, GridLayoutAndModifiedMarking)
     EXPECT_TRUE(grid()->grid()->itemOf(dscr)->font(1).bold());
     ASSERT_TRUE(grid()->editRow(DscrRow, first));
     EXPECT_FALSE(grid()->grid()->itemOf(dscr)->font(1).bold());
+
+    // Alphabetical display lists the seventeen rows without groups; edits still land.
+    QTreeWidget* tree = grid()->grid()->tree();
+    EXPECT_EQ(tree->topLevelItemCount(), 6);
+    grid()->setAlphabetic(true);
+    EXPECT_EQ(tree->topLevelItemCount(), ParameterCount);
+    ASSERT_TRUE(grid()->editRow(DscrRow, "9"));
+    EXPECT_EQ(grid()->grid()->itemOf(dscr)->text(1), "9");
+    grid()->setAlphabetic(false);
+    EXPECT_EQ(tree->topLevelItemCount(), 6);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), label(DscrRow));
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(1), "9");
 }
 
 // ---------------------------------------------------------------- the threshold editor
