@@ -203,6 +203,10 @@ void COptionView::releaseAt(QPoint at)
     m_drag = PinAssignment::Item();
     if (item.kind == PinAssignment::Item::Kind::None)
         return;
+    if (!allowedToEdit()) {
+        viewport()->update();
+        return;
+    }
     if (m_assignment.drop(item, PinLayout::markerAt(at))) {
         m_assignment.rebuild(m_project.record());
         m_dropping = true;
@@ -213,9 +217,19 @@ void COptionView::releaseAt(QPoint at)
     render();
 }
 
+bool COptionView::allowedToEdit()
+{
+    // Without a project the record is thrown away by the next new or open: refuse, as
+    // the grid does, rather than let an assignment be lost silently.
+    if (m_project.isOpen())
+        return true;
+    Prompt::message(QStringLiteral("请新建或打开一个工程"));
+    return false;
+}
+
 void COptionView::openBaudDialog()
 {
-    if (!m_baudDialog)
+    if (!m_baudDialog || !allowedToEdit())
         return;
     const std::optional<int> rate = m_baudDialog(m_rates, m_project.record().debugBaud());
     if (!rate)

@@ -67,6 +67,7 @@ private:
     void moveTo(QPoint at);
     void releaseAt(QPoint at);
     void openBaudDialog();
+    bool allowedToEdit();
     void render();
     void paintCanvas(QPainter& painter) const;
 

@@ -25,8 +25,23 @@ ProjectPage::~ProjectPage()
     // Widgets the main window did not adopt are ours.
     for (QWidget* w : {static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_thresholds),
                        static_cast<QWidget*>(m_view)})
-        if (!w->parent())
+        if (w && !w->parent())
             delete w;
+}
+
+CPropertiesWnd* ProjectPage::grid() const
+{
+    return m_grid;
+}
+
+CTKTHRWnd* ProjectPage::thresholds() const
+{
+    return m_thresholds;
+}
+
+COptionView* ProjectPage::optionView() const
+{
+    return m_view;
 }
 
 void ProjectPage::setBaudRates(const QStringList& rates)

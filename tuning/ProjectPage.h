@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class COptionView;
@@ -29,9 +30,9 @@ public:
     explicit ProjectPage(Project& project, QObject* parent = nullptr);
     ~ProjectPage() override;
 
-    CPropertiesWnd* grid() const { return m_grid; }
-    CTKTHRWnd* thresholds() const { return m_thresholds; }
-    COptionView* optionView() const { return m_view; }
+    CPropertiesWnd* grid() const;
+    CTKTHRWnd* thresholds() const;
+    COptionView* optionView() const;
     Project& project() const { return m_project; }
 
     // The settings file's baud rates for the pin view's baud box.
@@ -72,7 +73,8 @@ signals:
 
 private:
     Project& m_project;
-    CPropertiesWnd* m_grid;
-    CTKTHRWnd* m_thresholds;
-    COptionView* m_view;
+    // Guarded: the main window may delete an adopted widget before the page goes.
+    QPointer<CPropertiesWnd> m_grid;
+    QPointer<CTKTHRWnd> m_thresholds;
+    QPointer<COptionView> m_view;
 };

@@ -32,9 +32,13 @@ public:
         case PropertyGrid::Editor::Choice: {
             auto* box = new QComboBox(parent);
             box->addItems(m_grid->options(id));
-            // A choice is committed the moment it is made, as a drop-down list does.
-            connect(box, &QComboBox::activated, box,
-                    [this, box] { emit const_cast<PropertyDelegate*>(this)->commitData(box); });
+            // A choice is committed the moment it is made, as a drop-down list does, and
+            // the list closes: a refused choice must not be committed again on leaving.
+            connect(box, &QComboBox::activated, box, [this, box] {
+                auto* self = const_cast<PropertyDelegate*>(this);
+                emit self->commitData(box);
+                emit self->closeEditor(box);
+            });
             return box;
         }
         case PropertyGrid::Editor::Spin: {

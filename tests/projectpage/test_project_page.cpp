@@ -170,6 +170,37 @@ TEST_F(PageTest, WithoutAProjectEveryEditIsRefused)
         EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"}) << c.text;
     }
     EXPECT_EQ(project->catalogue().currentModel(), "QXF1216");
+
+    // Through the row's own drop-down list: one message, and leaving the refused
+    // choice does not commit it a second time.
+    services.prompt.shown.clear();
+    grid()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid()));
+    QTreeWidget* tree = grid()->grid()->tree();
+    QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(KeyModeRow));
+    tree->setCurrentItem(item, 1);
+    tree->edit(tree->currentIndex());
+    auto* box = qobject_cast<QComboBox*>(tree->indexWidget(tree->currentIndex()));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    QApplication::processEvents();
+    tree->setCurrentItem(grid()->grid()->itemOf(grid()->propertyId(FoscRow)), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"});
+    EXPECT_EQ(grid()->rowValue(KeyModeRow), keyModeOptions()[record().keyMode()]);
+
+    // The pin view and its baud box refuse in the same words.
+    showView();
+    const ProjectRecord before = record();
+    for (const QPoint& target : {pinSpot(pinLabelled("TK5")), PinLayout::baudBox().center()}) {
+        services.prompt.shown.clear();
+        drag(target == PinLayout::baudBox().center() ? target : PinLayout::keyBox().center(),
+             target);
+        EXPECT_EQ(services.prompt.texts(), QStringList{"请新建或打开一个工程"});
+    }
+    EXPECT_EQ(record(), before);
+    EXPECT_EQ(view()->assignment().pins()[pinLabelled("TK5")].marker, PinAssignment::Marker::None);
 }
 
 TEST_F(PageTest, TimeRowHelpFollowsFoscDscrAndChannels)
@@ -230,6 +261,18 @@ TEST_F(PageTest, GridLayoutAndModifiedMarking)
     EXPECT_TRUE(grid()->grid()->itemOf(dscr)->font(1).bold());
     ASSERT_TRUE(grid()->editRow(DscrRow, first));
     EXPECT_FALSE(grid()->grid()->itemOf(dscr)->font(1).bold());
+
+    // Alphabetical display lists the seventeen rows without groups; edits still land.
+    QTreeWidget* tree = grid()->grid()->tree();
+    EXPECT_EQ(tree->topLevelItemCount(), 6);
+    grid()->setAlphabetic(true);
+    EXPECT_EQ(tree->topLevelItemCount(), ParameterCount);
+    ASSERT_TRUE(grid()->editRow(DscrRow, "9"));
+    EXPECT_EQ(grid()->grid()->itemOf(dscr)->text(1), "9");
+    grid()->setAlphabetic(false);
+    EXPECT_EQ(tree->topLevelItemCount(), 6);
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), label(DscrRow));
+    EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(1), "9");
 }
 
 // ---------------------------------------------------------------- the threshold editor
