@@ -4,8 +4,11 @@
 #include "data/AppProfile.h"
 #include "data/CIniFile.h"
 #include "data/SettingsFile.h"
+#include "platform/ModuleDir.h"
+#include "platform/Prompt.h"
 #include "platform/QtServices.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyle>
@@ -23,6 +26,17 @@ CQuillonApp::~CQuillonApp() = default;
 bool CQuillonApp::InitInstance()
 {
     installQtServices();
+
+    // Without device files there is no chip to tune and nothing to generate: say which
+    // folder is empty instead of starting half a program.
+    const QString deviceFolder = ModuleDir::path() + QStringLiteral("Device/");
+    if (QDir(deviceFolder)
+            .entryList({QStringLiteral("*.dev"), QStringLiteral("*.DEV")}, QDir::Files)
+            .isEmpty()) {
+        Prompt::message(QStringLiteral("找不到文件：") + deviceFolder + QStringLiteral("*.dev"),
+                        Prompt::Icon::Error);
+        return false;
+    }
 
     CIniFile ini;
     const SettingsFile settings = SettingsFile::load(ini);

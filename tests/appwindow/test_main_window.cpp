@@ -147,6 +147,14 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     ASSERT_GT(lines.size(), 40);
     for (qsizetype i = 1; i < lines.size(); ++i)
         ASSERT_EQ(lines[i].split(',').first().trimmed().toInt(), int(i - 1)) << i;
+
+    // Saving writes exactly the recorded text.
+    const QString path = m_dir.path() + "/run.CSV";
+    m_services.chooser.results.push_back(path);
+    frame->onCommand(cmd::DataSaveAs);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
 }
 
 TEST_F(MainWindowTest, HangUpEndsTheRunRed)
