@@ -54,3 +54,12 @@ function(quillon_layer target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
 endfunction()
+
+# quillon_dev_tool(<target>): a program for developers (screenshots, build steps). It lands in
+# build/buildtools, outside the bundle, and finds libQXSupport.so in the staged bundle.
+function(quillon_dev_tool target)
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/buildtools
+        BUILD_RPATH "${QUILLON_BUNDLE_DIR}/Dll"
+        BUILD_WITH_INSTALL_RPATH OFF)
+endfunction()
