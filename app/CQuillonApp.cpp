@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScreen>
 #include <QStyle>
 
 CQuillonApp::CQuillonApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -47,6 +48,9 @@ bool CQuillonApp::InitInstance()
     if (args.size() > 1 && QFileInfo(args.at(1)).isFile())
         m_frame->openDocument(args.at(1));
 
+    // Sized to the work area as well, for desktops without a window manager to maximise it.
+    if (const QScreen* screen = m_frame->screen())
+        m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
     m_frame->startUpdateCheck();
     return true;
