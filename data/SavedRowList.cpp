@@ -97,9 +97,11 @@ void SavedRowList::appendBatch(const TouchFrame& frame, bool firstBatch, int max
         begin = end;
     }
     if (maxCount != kNoLimit) {
+        // The oldest samples go, at most one batch's worth per batch, but never more than
+        // needed to get back to the limit: a limit below one batch still keeps its rows.
         const qsizetype lines = 1 + qsizetype(m_start.size() - m_first);
         if (lines > maxCount)
-            trimLocked(samples);
+            trimLocked(int(std::min<qsizetype>(samples, lines - 1 - qsizetype(maxCount))));
     }
 }
 

@@ -72,8 +72,8 @@ TEST(SavedRows, TrimRuleKeepsTheHeaderAndDropsTheOldestSamples)
         qsizetype lines;
         int firstSerial; // serial of line 1, -1 when only the header is left
     } cases[] = {
-        {2000, 1, 41, 0}, {100, 5, 81, 120},        {2000, 60, 1961, 440},
-        {1, 3, 1, -1},    {100000000, 60, 2401, 0}, {-1, 2, 1, -1},
+        {2000, 1, 41, 0}, {100, 5, 101, 100},       {2000, 60, 2001, 400}, {1, 3, 2, 119},
+        {10, 3, 11, 110}, {100000000, 60, 2401, 0}, {-1, 2, 1, -1},
     };
     for (const auto& c : cases) {
         SavedRowList rows;
