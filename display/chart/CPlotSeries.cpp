@@ -104,36 +104,38 @@ bool CPlotSeriesBase<SPlotPoint>::xRange(double& lo, double& hi) const
     return true;
 }
 
-bool CPlotSeriesBase<SPlotPoint>::xRangeInYWindow(double& lo, double& hi) const
+namespace {
+
+// The range of one coordinate over the points whose other coordinate lies inside the
+// axis window; false when no point does.
+template <typename Points>
+bool rangeInWindow(const Points& points, const CPlotAxis& window, double SPlotPoint::*inside,
+                   double SPlotPoint::*value, double& lo, double& hi)
 {
-    if (!m_visible || !m_vAxis)
-        return false;
     bool any = false;
-    for (unsigned i = 0; i < m_points.count(); ++i) {
-        const SPlotPoint& p = m_points.at(i);
-        if (p.y < m_vAxis->minimum() || p.y > m_vAxis->maximum())
+    for (unsigned i = 0; i < points.count(); ++i) {
+        const SPlotPoint& p = points.at(i);
+        if (p.*inside < window.minimum() || p.*inside > window.maximum())
             continue;
-        lo = any ? std::min(lo, p.x) : p.x;
-        hi = any ? std::max(hi, p.x) : p.x;
+        lo = any ? std::min(lo, p.*value) : p.*value;
+        hi = any ? std::max(hi, p.*value) : p.*value;
         any = true;
     }
     return any;
 }
 
+} // namespace
+
+bool CPlotSeriesBase<SPlotPoint>::xRangeInYWindow(double& lo, double& hi) const
+{
+    return m_visible && m_vAxis &&
+           rangeInWindow(m_points, *m_vAxis, &SPlotPoint::y, &SPlotPoint::x, lo, hi);
+}
+
 bool CPlotSeriesBase<SPlotPoint>::yRangeInXWindow(double& lo, double& hi) const
 {
-    if (!m_visible || !m_hAxis)
-        return false;
-    bool any = false;
-    for (unsigned i = 0; i < m_points.count(); ++i) {
-        const SPlotPoint& p = m_points.at(i);
-        if (p.x < m_hAxis->minimum() || p.x > m_hAxis->maximum())
-            continue;
-        lo = any ? std::min(lo, p.y) : p.y;
-        hi = any ? std::max(hi, p.y) : p.y;
-        any = true;
-    }
-    return any;
+    return m_visible && m_hAxis &&
+           rangeInWindow(m_points, *m_hAxis, &SPlotPoint::x, &SPlotPoint::y, lo, hi);
 }
 
 bool CPlotSeriesBase<SPlotPoint>::hitTest(QPoint pixel) const
