@@ -11,6 +11,7 @@
 #include "platform/testing/RecordingServices.h"
 #include "tools/qxsim/Simulator.h"
 
+#include "display/CCaptionWindow.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
 
@@ -269,6 +270,48 @@ TEST_F(MainWindowTest, DocumentFromTheCommandLine)
     EXPECT_EQ(frame->document().path(), m_dir.path() + "/old.csv");
     EXPECT_TRUE(frame->windowTitle().startsWith("old.csv - Quillon V2.0.1.0"))
         << frame->windowTitle().toStdString();
+}
+
+TEST_F(MainWindowTest, HelpOpensTheGuideThroughTheShell)
+{
+    auto frame = makeFrame();
+    frame->onCommand(cmd::Help);
+    ASSERT_EQ(m_services.shell.opened.size(), 1);
+    EXPECT_EQ(m_services.shell.opened.first(), m_dir.path() + "/Help/tool_help.pdf");
+}
+
+TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
+{
+    auto frame = makeFrame();
+    frame->showCaption("TK03 ", 100000);
+    ASSERT_TRUE(frame->captionWindow()->isVisible());
+    frame->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(frame->captionWindow()->isVisible());
+    frame->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(frame->captionWindow()->isVisible());
+    frame->setWindowState(Qt::WindowMaximized);
+    EXPECT_TRUE(frame->captionWindow()->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
+{
+    // Device files from the bundle, so a project can be made.
+    QDir().mkpath(m_dir.path() + "/Device");
+    const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
+    for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
+    auto frame = makeFrame();
+    m_services.chooser.results.push_back(m_dir.path() + "/p.qxtk");
+    frame->onCommand(cmd::NewProject);
+    ASSERT_TRUE(QFile::exists(m_dir.path() + "/p.qxtk"));
+
+    m_services.prompt.answers.push_back(Prompt::Answer::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(m_services.prompt.texts().contains("是否保存并退出程序"));
+
+    m_services.prompt.answers.push_back(Prompt::Answer::No);
+    EXPECT_TRUE(frame->close());
 }
 
 } // namespace
