@@ -170,6 +170,12 @@ CMainFrame::~CMainFrame()
     // Releases a worker waiting on this thread, so destroying the run cannot hang.
     m_uiSink->shutDown();
     m_run.reset();
+    // The pages and panes hold the project and this window by reference: they go before
+    // the members they point at, not later with the window's children.
+    delete m_tabs;
+    delete m_gridDock;
+    delete m_thresholdDock;
+    delete m_displayDock;
     delete m_caption;
 }
 
