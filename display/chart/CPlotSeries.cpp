@@ -117,8 +117,8 @@ bool rangeInWindow(const Points& points, const CPlotAxis& window, double SPlotPo
         const SPlotPoint& p = points.at(i);
         if (p.*inside < window.minimum() || p.*inside > window.maximum())
             continue;
-        lo = any ? std::min(lo, p.*value) : p.*value;
-        hi = any ? std::max(hi, p.*value) : p.*value;
+        lo = any ? std::min(lo, double(p.*value)) : p.*value;
+        hi = any ? std::max(hi, double(p.*value)) : p.*value;
         any = true;
     }
     return any;

@@ -59,8 +59,8 @@ void PlotPointStore::summarizeFrom(unsigned block)
         const unsigned s1 = std::min(end, (b + 1) * kBlock);
         Span span{m_data[s0].y, m_data[s0].y, m_data[b * kBlock].x};
         for (unsigned s = s0 + 1; s < s1; ++s) {
-            span.lo = std::min(span.lo, m_data[s].y);
-            span.hi = std::max(span.hi, m_data[s].y);
+            span.lo = std::min(span.lo, double(m_data[s].y));
+            span.hi = std::max(span.hi, double(m_data[s].y));
         }
         m_summary[b] = span;
     }
@@ -86,10 +86,10 @@ void PlotPointStore::widenExtremes(const SPlotPoint& p)
         m_minY = m_maxY = p.y;
         return;
     }
-    m_minX = std::min(m_minX, p.x);
-    m_maxX = std::max(m_maxX, p.x);
-    m_minY = std::min(m_minY, p.y);
-    m_maxY = std::max(m_maxY, p.y);
+    m_minX = std::min(m_minX, double(p.x));
+    m_maxX = std::max(m_maxX, double(p.x));
+    m_minY = std::min(m_minY, double(p.y));
+    m_maxY = std::max(m_maxY, double(p.y));
 }
 
 void PlotPointStore::insert(const SPlotPoint& point)
@@ -172,8 +172,8 @@ std::pair<double, double> PlotPointStore::xRange(unsigned a, unsigned b) const
         return {at(a).x, at(b - 1).x};
     double lo = at(a).x, hi = lo;
     for (unsigned i = a + 1; i < b; ++i) {
-        lo = std::min(lo, at(i).x);
-        hi = std::max(hi, at(i).x);
+        lo = std::min(lo, double(at(i).x));
+        hi = std::max(hi, double(at(i).x));
     }
     return {lo, hi};
 }
@@ -189,8 +189,8 @@ std::pair<double, double> PlotPointStore::yRange(unsigned a, unsigned b) const
     double lo = m_data[s].y, hi = lo;
     auto scan = [&](unsigned to) {
         for (; s < to; ++s) {
-            lo = std::min(lo, m_data[s].y);
-            hi = std::max(hi, m_data[s].y);
+            lo = std::min(lo, double(m_data[s].y));
+            hi = std::max(hi, double(m_data[s].y));
         }
     };
     // Partial block in front, whole blocks from the summary, partial block behind.
