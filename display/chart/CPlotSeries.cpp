@@ -107,18 +107,21 @@ bool CPlotSeriesBase<SPlotPoint>::xRange(double& lo, double& hi) const
 namespace {
 
 // The range of one coordinate over the points whose other coordinate lies inside the
-// axis window; false when no point does.
+// axis window; false when no point does. The coordinates are read by value: a member
+// pointer into the packed point would load a double from a 4-byte aligned address.
 template <typename Points>
-bool rangeInWindow(const Points& points, const CPlotAxis& window, double SPlotPoint::*inside,
-                   double SPlotPoint::*value, double& lo, double& hi)
+bool rangeInWindow(const Points& points, const CPlotAxis& window, bool insideIsY, double& lo,
+                   double& hi)
 {
     bool any = false;
     for (unsigned i = 0; i < points.count(); ++i) {
         const SPlotPoint& p = points.at(i);
-        if (p.*inside < window.minimum() || p.*inside > window.maximum())
+        const double inside = insideIsY ? p.y : p.x;
+        const double value = insideIsY ? p.x : p.y;
+        if (inside < window.minimum() || inside > window.maximum())
             continue;
-        lo = any ? std::min(lo, double(p.*value)) : p.*value;
-        hi = any ? std::max(hi, double(p.*value)) : p.*value;
+        lo = any ? std::min(lo, value) : value;
+        hi = any ? std::max(hi, value) : value;
         any = true;
     }
     return any;
@@ -128,14 +131,12 @@ bool rangeInWindow(const Points& points, const CPlotAxis& window, double SPlotPo
 
 bool CPlotSeriesBase<SPlotPoint>::xRangeInYWindow(double& lo, double& hi) const
 {
-    return m_visible && m_vAxis &&
-           rangeInWindow(m_points, *m_vAxis, &SPlotPoint::y, &SPlotPoint::x, lo, hi);
+    return m_visible && m_vAxis && rangeInWindow(m_points, *m_vAxis, true, lo, hi);
 }
 
 bool CPlotSeriesBase<SPlotPoint>::yRangeInXWindow(double& lo, double& hi) const
 {
-    return m_visible && m_hAxis &&
-           rangeInWindow(m_points, *m_hAxis, &SPlotPoint::x, &SPlotPoint::y, lo, hi);
+    return m_visible && m_hAxis && rangeInWindow(m_points, *m_hAxis, false, lo, hi);
 }
 
 bool CPlotSeriesBase<SPlotPoint>::hitTest(QPoint pixel) const

@@ -168,8 +168,9 @@ std::pair<double, double> PlotPointStore::xRange(unsigned a, unsigned b) const
 {
     if (a >= b)
         return {0, 0};
+    // Copies: the packed coordinates must not be bound to the pair's reference parameters.
     if (m_ordering == ByX)
-        return {at(a).x, at(b - 1).x};
+        return {double(at(a).x), double(at(b - 1).x)};
     double lo = at(a).x, hi = lo;
     for (unsigned i = a + 1; i < b; ++i) {
         lo = std::min(lo, double(at(i).x));
@@ -183,7 +184,7 @@ std::pair<double, double> PlotPointStore::yRange(unsigned a, unsigned b) const
     if (a >= b)
         return {0, 0};
     if (m_ordering == ByY)
-        return {at(a).y, at(b - 1).y};
+        return {double(at(a).y), double(at(b - 1).y)};
     unsigned s = m_head + a;
     const unsigned e = m_head + b;
     double lo = m_data[s].y, hi = lo;

@@ -170,6 +170,33 @@ TEST_F(PlotCtrlTest, AutomaticRangesFollowPointsAndDropsRedrawOnce)
     EXPECT_EQ(bottom()->maximum(), 5000);
 }
 
+// Screen auto range takes only the points whose other coordinate lies in the other
+// axis's window; the extremes sit at odd indices, whose coordinates are not 8-byte aligned
+// in the packed store.
+TEST_F(PlotCtrlTest, ScreenAutoRangeCountsOnlyPointsInsideTheOtherWindow)
+{
+    auto* s = addSeries(Qt::red);
+    std::vector<double> x(40), y(40);
+    for (int i = 0; i < 40; ++i) {
+        x[i] = i;
+        y[i] = i % 2 ? 100 + i : -i;
+    }
+    s->AppendPoints(x.data(), y.data(), 40);
+
+    bottom()->SetRange(10, 20);
+    left()->SetAutoMode(CPlotAxis::ScreenAuto);
+    left()->RefreshAutoRange();
+    EXPECT_EQ(left()->minimum(), -20);
+    EXPECT_EQ(left()->maximum(), 119);
+
+    left()->SetAutoMode(CPlotAxis::Manual);
+    left()->SetRange(110, 130);
+    bottom()->SetAutoMode(CPlotAxis::ScreenAuto);
+    bottom()->RefreshAutoRange();
+    EXPECT_EQ(bottom()->minimum(), 11);
+    EXPECT_EQ(bottom()->maximum(), 29);
+}
+
 TEST_F(PlotCtrlTest, PointsOnOnePixelDrawNothing)
 {
     auto* s = addSeries(QColor(0, 255, 0));

@@ -10,7 +10,7 @@ std::vector<double> xsOf(const PlotPointStore& s)
 {
     std::vector<double> xs;
     for (unsigned i = 0; i < s.count(); ++i)
-        xs.push_back(s.at(i).x);
+        xs.push_back(double(s.at(i).x));
     return xs;
 }
 
@@ -33,8 +33,8 @@ TEST(PointStore, OrderedInsertionKeepsXAscendingAndArrivalOrderOfTies)
     EXPECT_EQ(s.maxX(), 5);
     s.append(x + 3, y + 3, 3);
     EXPECT_EQ(xsOf(s), (std::vector<double>{1, 3, 4, 4, 5, 9}));
-    EXPECT_EQ(s.at(2).y, 40); // equal x: first come, first stored
-    EXPECT_EQ(s.at(3).y, 41);
+    EXPECT_EQ(double(s.at(2).y), 40); // equal x: first come, first stored
+    EXPECT_EQ(double(s.at(3).y), 41);
     EXPECT_EQ(s.minY(), 10);
     EXPECT_EQ(s.maxY(), 90);
 }
@@ -61,8 +61,8 @@ TEST(PointStore, DroppingLeadingPointsKeepsTheNewestAndRecomputesExtremes)
     ASSERT_EQ(s.count(), 600u);
     s.dropLeading(100);
     ASSERT_EQ(s.count(), 500u);
-    EXPECT_EQ(s.at(0).x, 100);
-    EXPECT_EQ(s.at(499).x, 599);
+    EXPECT_EQ(double(s.at(0).x), 100);
+    EXPECT_EQ(double(s.at(499).x), 599);
     EXPECT_EQ(s.minX(), 100);
     EXPECT_EQ(s.minY(), 100);
     EXPECT_EQ(s.maxY(), 599);
@@ -107,9 +107,9 @@ TEST(PointStore, RangeExtremesMatchAPlainScan)
             const unsigned b = a + 1 + rng() % (s.count() - a);
             double lo = ref[a].y, hi = lo;
             for (unsigned i = a; i < b; ++i) {
-                lo = std::min(lo, ref[i].y);
-                hi = std::max(hi, ref[i].y);
-                ASSERT_EQ(s.at(i).x, ref[i].x);
+                lo = std::min(lo, double(ref[i].y));
+                hi = std::max(hi, double(ref[i].y));
+                ASSERT_EQ(double(s.at(i).x), double(ref[i].x));
             }
             const auto [slo, shi] = s.yRange(a, b);
             ASSERT_EQ(slo, lo) << "round " << round << " [" << a << "," << b << ")";

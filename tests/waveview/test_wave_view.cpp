@@ -158,8 +158,8 @@ TEST_F(WaveViewTest, ScrollDisplayKeepsTheNewestMaxPoints)
         for (int p = 0; p < 3; ++p) {
             const CPlotLineSeries* s = view->seriesAt(k, p);
             ASSERT_EQ(s->PointCount(), 500u);
-            EXPECT_EQ(s->point(0).x, 300); // the oldest 300 gone
-            EXPECT_EQ(s->point(499).x, 799);
+            EXPECT_EQ(double(s->point(0).x), 300); // the oldest 300 gone
+            EXPECT_EQ(double(s->point(499).x), 799);
         }
     const CPlotAxis* time = view->chart(0)->axis(PlotSlot::Bottom);
     EXPECT_EQ(time->minimum(), 300);
@@ -181,7 +181,7 @@ TEST_F(WaveViewTest, CompressKeepsEverythingAndScrollTrimsAtTheNextBatch)
     EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->PointCount(), 800u);
     feed(*view, 1);
     EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->PointCount(), 500u);
-    EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->point(0).x, 340);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::RawData, 1)->point(0).x), 340);
 }
 
 TEST_F(WaveViewTest, ClearedDisplayBitRemovesTheSeriesAndSettingItStartsAfresh)
@@ -202,7 +202,7 @@ TEST_F(WaveViewTest, ClearedDisplayBitRemovesTheSeriesAndSettingItStartsAfresh)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->seriesId(), oldId);
     EXPECT_EQ(again->PointCount(), 40u);
-    EXPECT_EQ(again->point(0).x, 160);
+    EXPECT_EQ(double(again->point(0).x), 160);
 }
 
 TEST_F(WaveViewTest, PositionsLeftOutOfAShorterListLoseTheirSeries)
@@ -231,15 +231,15 @@ TEST_F(WaveViewTest, SeriesTakeTheChannelColourAndTheChosenTables)
     EXPECT_EQ(view->seriesAt(0, 0)->colour(), AppProfile::toColor(table[5]));
     EXPECT_EQ(view->seriesAt(2, 1)->colour(), AppProfile::toColor(table[12]));
     EXPECT_EQ(table[5], 0x400040u); // default colour of channel 5
-    EXPECT_EQ(view->seriesAt(CWaveView::BaseLine, 1)->point(0).y, 1501);
-    EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->point(0).y, 1601);
-    EXPECT_EQ(view->seriesAt(CWaveView::Differ, 1)->point(0).y, -11);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::BaseLine, 1)->point(0).y), 1501);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::RawData, 1)->point(0).y), 1601);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::Differ, 1)->point(0).y), -11);
     frame->showBase2 = 1;
     frame->showRaw2 = 1;
     feed(*view, 1);
-    EXPECT_EQ(view->seriesAt(CWaveView::BaseLine, 1)->point(40).y, 2501);
-    EXPECT_EQ(view->seriesAt(CWaveView::RawData, 1)->point(40).y, 2601);
-    EXPECT_EQ(view->seriesAt(CWaveView::Differ, 1)->point(40).y, 11);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::BaseLine, 1)->point(40).y), 2501);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::RawData, 1)->point(40).y), 2601);
+    EXPECT_EQ(double(view->seriesAt(CWaveView::Differ, 1)->point(40).y), 11);
 }
 
 TEST_F(WaveViewTest, CurvesAreDrawnInTheChannelColour)
