@@ -25,6 +25,26 @@
 #include <QTimer>
 #include <QToolBar>
 
+namespace {
+
+// The key-flag group a caption or beep item chooses: the plain items group 2, the
+// dual-frequency items groups 1 and 0.
+int alertGroup(int id)
+{
+    switch (id) {
+    case cmd::CaptionGroup1:
+    case cmd::BeepGroup1:
+        return 1;
+    case cmd::CaptionGroup0:
+    case cmd::BeepGroup0:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
 void CMainFrame::onCommand(int id)
 {
     switch (id) {
@@ -41,22 +61,14 @@ void CMainFrame::onCommand(int id)
             m_run->stop();
         break;
     case cmd::CaptionGroup2:
-        m_run->toggleCaptionGroup(2);
+    case cmd::CaptionGroup1:
+    case cmd::CaptionGroup0:
+        m_run->toggleCaptionGroup(alertGroup(id));
         break;
     case cmd::BeepGroup2:
-        m_run->toggleBeepGroup(2);
-        break;
-    case cmd::CaptionGroup1:
-        m_run->toggleCaptionGroup(1);
-        break;
     case cmd::BeepGroup1:
-        m_run->toggleBeepGroup(1);
-        break;
-    case cmd::CaptionGroup0:
-        m_run->toggleCaptionGroup(0);
-        break;
     case cmd::BeepGroup0:
-        m_run->toggleBeepGroup(0);
+        m_run->toggleBeepGroup(alertGroup(id));
         break;
     case cmd::RawDataRaw:
         m_run->setShowRaw2(false);

@@ -314,6 +314,25 @@ TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
     EXPECT_TRUE(frame->close());
 }
 
+TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)
+{
+    auto frame = makeFrame();
+    RunControl& run = frame->runControl();
+    frame->onCommand(cmd::CaptionGroup2);
+    EXPECT_EQ(run.captionGroup(), 2);
+    frame->onCommand(cmd::CaptionGroup2);
+    EXPECT_EQ(run.captionGroup(), -1);
+
+    frame->onCommand(cmd::CaptionGroup2);
+    frame->onCommand(cmd::CaptionGroup1);
+    EXPECT_EQ(run.captionGroup(), 1);
+    frame->onCommand(cmd::BeepGroup0);
+    EXPECT_EQ(run.beepGroup(), 0);
+    EXPECT_EQ(run.captionGroup(), 1);
+    EXPECT_TRUE(frame->action(cmd::CaptionGroup1)->isChecked());
+    EXPECT_FALSE(frame->action(cmd::CaptionGroup2)->isChecked());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
