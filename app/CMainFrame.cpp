@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSocketNotifier>

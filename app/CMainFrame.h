@@ -3,7 +3,6 @@
 #include "app/CQuillonDoc.h"
 #include "app/ResourceSet.h"
 #include "data/AppProfile.h"
-#include "data/CIniFile.h"
 #include "data/CLogFile.h"
 #include "data/CsvFile.h"
 #include "data/SettingsFile.h"
@@ -65,7 +64,6 @@ public:
     QList<int> toolbarButtons() const;
     bool debugPageShown() const;
     int port() const { return m_port; }
-    bool restartRequested() const { return m_restart; }
 
     // Port discovery: takes the saved port when present, else the first one found.
     void discoverPort();
@@ -133,7 +131,6 @@ private:
     SettingsFile m_settings;
     ResourceSet m_resources;
     AppProfile m_profile;
-    CIniFile m_ini;
     CLogFile m_log;
     CQXSupport m_device;
     CQuillonDoc m_doc;

@@ -18,9 +18,6 @@ public:
     const QString& path() const { return m_path; }
     QString title() const;
 
-    // Writes every recorded line unchanged; an empty document writes an empty file.
-    bool store(const QString& path, QString* errorText) const;
-
 private:
     SavedRowList m_rows;
     QString m_path;

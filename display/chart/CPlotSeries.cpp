@@ -189,16 +189,21 @@ void CPlotSeriesBase<SPlotPoint>::SetOrdering(int ordering)
     m_points.setOrdering(ordering);
 }
 
+void CPlotXYSeries::refreshAutoRanges()
+{
+    if (m_hAxis)
+        m_hAxis->RefreshAutoRange();
+    if (m_vAxis)
+        m_vAxis->RefreshAutoRange();
+}
+
 void CPlotXYSeries::AppendPoints(const double* xs, const double* ys, unsigned n)
 {
     m_points.append(xs, ys, n);
     if (!m_control)
         return;
     m_control->SuspendRefresh();
-    if (m_hAxis)
-        m_hAxis->RefreshAutoRange();
-    if (m_vAxis)
-        m_vAxis->RefreshAutoRange();
+    refreshAutoRanges();
     m_control->ResumeRefresh();
     // With a full redraw already due, drawing the new segments now would be wasted.
     if (!m_control->redrawPending()) {
@@ -221,10 +226,7 @@ void CPlotXYSeries::DropLeadingPoints(unsigned n)
     if (!m_control)
         return;
     m_control->SuspendRefresh();
-    if (m_hAxis)
-        m_hAxis->RefreshAutoRange();
-    if (m_vAxis)
-        m_vAxis->RefreshAutoRange();
+    refreshAutoRanges();
     m_control->Redraw();
     m_control->ResumeRefresh();
 }

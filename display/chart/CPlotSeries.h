@@ -135,6 +135,10 @@ public:
 
     void AppendPoints(const double* xs, const double* ys, unsigned n);
     void DropLeadingPoints(unsigned n);
+
+private:
+    // The automatic axes follow the points after they changed.
+    void refreshAutoRanges();
 };
 
 // Straight (or smoothed) lines through the points.

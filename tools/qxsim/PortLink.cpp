@@ -1,4 +1,5 @@
 #include "tools/qxsim/PortLink.h"
+#include "support/PortDiscovery.h"
 #include "tools/qxsim/Simulator.h"
 
 #include <cerrno>
@@ -61,10 +62,8 @@ std::string unsafeFolder(const std::string& dir)
 
 std::string defaultPortsDir()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/quillon/ports";
-    return "/tmp/quillon-" + std::to_string(::getuid()) + "/ports";
+    // The folder port discovery reads: one rule for both sides.
+    return qxPortsFolder();
 }
 
 bool PortLink::create(const std::string& dir, int port, const std::string& target,
