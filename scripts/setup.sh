@@ -9,6 +9,7 @@ packages=(
     libudev-dev libcurl4-openssl-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-wqy-microhei
+    desktop-file-utils appstream
 )
 
 missing=()

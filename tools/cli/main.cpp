@@ -38,6 +38,10 @@ int main(int argc, char* argv[])
     if (args.isEmpty())
         return usage();
     const QString name = args.takeFirst();
+    if (name == QLatin1String("--version") || name == QLatin1String("-V")) {
+        std::printf("quillon-cli %s\n", QUILLON_VERSION);
+        return 0;
+    }
     for (const Command& c : kCommands) {
         if (name == QLatin1String(c.name))
             return c.run(args);
