@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -95,6 +97,19 @@ int main(int argc, char* argv[])
                 duration.c_str(), "--out", csv.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    // The simulator's own rate, measured inside the run (away from the handshake and the stop).
+    auto sentSoFar = [&] {
+        const qxsim::SimStats now = sim.stats();
+        return std::make_pair(now.framesSent + now.framesDropped, std::chrono::steady_clock::now());
+    };
+    const double span = std::max(1.0, std::stod(duration) - 3.0);
+    ::usleep(2'000'000);
+    const auto [sentBefore, before] = sentSoFar();
+    ::usleep(useconds_t(span * 1e6));
+    const auto [sentAfter, after] = sentSoFar();
+    const double streamed =
+        double(sentAfter - sentBefore) / std::chrono::duration<double>(after - before).count();
+
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
@@ -108,6 +123,12 @@ int main(int argc, char* argv[])
     std::printf("pacing %s: exit %d, %ld rows in %.1f s (%.0f frames/s, %.2f MB/s of frames)\n",
                 fast ? "fast" : "1 Mbaud", WEXITSTATUS(status), lines.rows, wall, lines.rows / wall,
                 lines.rows * 259.0 / wall / 1e6);
+    if (!fast) {
+        // The simulator must pace at the physical rate of the line: 10 bits a byte.
+        const double lineRate = double(config.paceBaud) / (10.0 * 259.0);
+        std::printf("  simulator: %.1f frames/s over %.0f s of the run, line rate %.1f (%.2f%%)\n",
+                    streamed, span, lineRate, 100.0 * streamed / lineRate);
+    }
     std::printf("  frames lost between rows: %ld; simulator sent %llu, dropped %llu\n", lines.gaps,
                 (unsigned long long)stats.framesSent, (unsigned long long)stats.framesDropped);
     std::printf("  recorder CPU: user %.2f s, system %.2f s (%.1f%% of one core)\n",

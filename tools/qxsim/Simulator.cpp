@@ -1,5 +1,6 @@
 #include "tools/qxsim/Simulator.h"
 #include "tools/qxsim/CommandParser.h"
+#include "tools/qxsim/LinePacer.h"
 #include "tools/qxsim/PortLink.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ using Millis = std::chrono::milliseconds;
 
 constexpr uint8_t ReplyByte = 0x06;
 // A stalled paced stream resumes at its rate instead of bursting to catch up.
-constexpr auto MaxLag = Millis(100);
+constexpr auto MaxLag = LinePacer::MaxLag;
 // Frames made in one go in fast mode before commands are looked at again.
 constexpr int FastBurst = 64;
 constexpr auto RetryWrite = Millis(5);
@@ -75,7 +76,7 @@ struct Simulator::Impl
     std::deque<uint8_t> out; // bytes that must go out before any new frame
     std::optional<Clock::time_point> epoch;
     Clock::time_point nextDue;
-    Clock::time_point lineFreeAt;
+    LinePacer line;
     Clock::time_point silentUntil;
     Clock::time_point writeRetryAt;
 
@@ -90,7 +91,8 @@ struct Simulator::Impl
     void handle(const Command& command, Clock::time_point now);
     void queue(std::span<const uint8_t> bytes);
     void flush(Clock::time_point now);
-    size_t writeSome(const uint8_t* data, size_t size, Clock::time_point now);
+    size_t writeSome(const uint8_t* data, size_t size, Clock::time_point now,
+                     Clock::time_point lineStart);
     void produceDue(Clock::time_point now);
     void sendDataFrame(Clock::time_point now);
     FrameValues makeValues(Clock::time_point now);
@@ -155,7 +157,8 @@ bool Simulator::start(std::string* error)
         d->hangUpRequested = false;
         d->streaming = false;
         const auto now = Clock::now();
-        d->lineFreeAt = now;
+        d->line.setBaud(d->config.paceBaud);
+        d->line.reset(now);
         d->silentUntil = now;
         if (d->config.streamWithoutHandshake) {
             d->streaming = true;
@@ -423,7 +426,7 @@ int Simulator::Impl::nextTimeoutMs(Clock::time_point now, bool& wantWrite) const
         else if (config.pacing == Pacing::Fast)
             wantSpace();
         else
-            until(config.pacing == Pacing::Rate ? nextDue : lineFreeAt);
+            until(config.pacing == Pacing::Rate ? nextDue : line.freeAt());
     }
     return timeout;
 }
@@ -474,7 +477,7 @@ void Simulator::Impl::handle(const Command& command, Clock::time_point now)
             if (!epoch)
                 epoch = now;
             nextDue = now;
-            lineFreeAt = std::max(lineFreeAt, now);
+            line.occupy(0, now);
         }
         break;
     case CommandKind::Unknown:
@@ -488,7 +491,8 @@ void Simulator::Impl::queue(std::span<const uint8_t> bytes)
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-size_t Simulator::Impl::writeSome(const uint8_t* data, size_t size, Clock::time_point now)
+size_t Simulator::Impl::writeSome(const uint8_t* data, size_t size, Clock::time_point now,
+                                  Clock::time_point lineStart)
 {
     const ssize_t n = ::write(master, data, size);
     if (n <= 0) {
@@ -496,9 +500,7 @@ size_t Simulator::Impl::writeSome(const uint8_t* data, size_t size, Clock::time_
         return 0;
     }
     stats.bytesSent += uint64_t(n);
-    const auto busy = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(double(n) * 10.0 / double(config.paceBaud)));
-    lineFreeAt = std::max(lineFreeAt, now) + busy;
+    line.occupy(size_t(n), lineStart);
     return size_t(n);
 }
 
@@ -508,7 +510,7 @@ void Simulator::Impl::flush(Clock::time_point now)
         uint8_t chunk[1024];
         const size_t size = std::min(out.size(), sizeof chunk);
         std::copy_n(out.begin(), size, chunk);
-        const size_t written = writeSome(chunk, size, now);
+        const size_t written = writeSome(chunk, size, now, now);
         out.erase(out.begin(), out.begin() + ptrdiff_t(written));
         if (written < size)
             break;
@@ -525,16 +527,12 @@ void Simulator::Impl::produceDue(Clock::time_point now)
             sendDataFrame(now);
         break;
     case Pacing::LinkBaud:
-        if (lineFreeAt + MaxLag < now)
-            lineFreeAt = now;
         // While the last frame is still on the wire the line is busy.
-        while (lineFreeAt <= now && streaming) {
-            const auto before = lineFreeAt;
+        while (line.ready(now) && streaming) {
+            const auto before = line.freeAt();
             sendDataFrame(now);
-            if (lineFreeAt == before) // dropped: the frame still took its time on the wire
-                lineFreeAt +=
-                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                        double(config.format.payloadSize() + 7) * 10.0 / double(config.paceBaud)));
+            if (line.freeAt() == before) // dropped: the frame still took its time on the wire
+                line.occupy(config.format.payloadSize() + 7, before);
         }
         break;
     case Pacing::Rate: {
@@ -625,7 +623,9 @@ void Simulator::Impl::sendDataFrame(Clock::time_point now)
         ++stats.framesDropped;
         return;
     }
-    const size_t written = writeSome(frame.data(), frame.size(), now);
+    // Paced frames follow the previous one on the line, however late this wake-up is.
+    const auto lineStart = config.pacing == Pacing::LinkBaud ? line.freeAt() : now;
+    const size_t written = writeSome(frame.data(), frame.size(), now, lineStart);
     if (written == 0) {
         ++stats.framesDropped;
         return;
