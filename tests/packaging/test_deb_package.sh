@@ -41,6 +41,17 @@ if command -v appstreamcli >/dev/null; then
         { cat "$work/as.log" >&2; fail "AppStream metadata"; }
 fi
 
+# Command-line completion: commands, then a command's options.
+completion="$root/usr/share/bash-completion/completions/quillon-cli"
+[ -f "$completion" ] || fail "no bash completion"
+complete_words() {
+    bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _quillon_cli;
+             printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$@"
+}
+[ "$(complete_words quillon-cli rec)" = "record" ] || fail "completion of a command"
+complete_words quillon-cli replay --n | grep -qx -- --no-pause || fail "completion of an option"
+complete_words quillon-cli record --power "" | grep -qx 2 || fail "completion of a value"
+
 # Nothing the tools write may land in the user's real folders.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

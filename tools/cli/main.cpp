@@ -10,23 +10,76 @@ struct Command
     const char* name;
     int (*run)(const QStringList&);
     const char* usage;
+    const char* help; // what it does, its options, an example and its exit statuses
 };
 
 const Command kCommands[] = {
-    {"ports", cliPorts, "ports"},
+    {"ports", cliPorts, "ports",
+     "Lists the serial ports by COM number: number, device and name, one a line.\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli ports\n"
+     "\n"
+     "exit status: 0 listed (also when there is none), 2 wrong arguments\n"},
     {"record", cliRecord,
      "record [--port N] [--baud B] [--power 0|1|2] (--seconds S | --samples K) "
-     "[--max-rows M] --out FILE.csv"},
-    {"replay", cliReplay, "replay [--no-pause] FILE.csv"},
-    {"generate", cliGenerate, "generate PROJECT.qxtk"},
+     "[--max-rows M] --out FILE.csv",
+     "Runs a debugging session on a port and writes the samples as a CSV data file.\n"
+     "\n"
+     "  --port N        COM port number (default: the one the program last used)\n"
+     "  --baud B        link baud rate (default: the settings file's)\n"
+     "  --power 0|1|2   target supply: 0 = 3.3 V, 1 = 5.0 V, 2 = external\n"
+     "  --seconds S     record for S seconds from the connection, or\n"
+     "  --samples K     record K samples\n"
+     "  --max-rows M    keep only the newest M rows\n"
+     "  --out FILE.csv  the data file to write (replaced only when the run is saved whole)\n"
+     "\n"
+     "Progress is shown on a terminal, never in a pipe. Ctrl+C ends the run early and saves\n"
+     "what was recorded.\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli record --port 3 --seconds 60 --out keys.csv\n"
+     "\n"
+     "exit status: 0 recorded and saved, 1 the link failed or the file could not be written\n"
+     "(rows recorded before a link failure are still saved), 2 wrong arguments\n"},
+    {"replay", cliReplay, "replay [--no-pause] FILE.csv",
+     "Plays a CSV data file as the program's replay does and prints its lines as replayed.\n"
+     "\n"
+     "  --no-pause      play the batches without the pause between them\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli replay --no-pause keys.csv > copy.csv\n"
+     "\n"
+     "exit status: 0 played, 1 the file cannot be opened or is not a data file, 2 wrong "
+     "arguments\n"},
+    {"generate", cliGenerate, "generate PROJECT.qxtk",
+     "Writes the firmware configuration of a saved project: the demo project is copied beside\n"
+     "the project file (once) and its configuration headers are rewritten. Prints the folder.\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli generate ~/work/panel.qxtk\n"
+     "\n"
+     "exit status: 0 generated, 1 the project or a header could not be read or written,\n"
+     "2 wrong arguments\n"},
 };
 
-int usage()
+void printUsage(FILE* out)
 {
-    std::fprintf(stderr, "usage:\n");
+    std::fprintf(out, "usage:\n");
     for (const Command& c : kCommands)
-        std::fprintf(stderr, "  quillon-cli %s\n", c.usage);
-    return 2;
+        std::fprintf(out, "  quillon-cli %s\n", c.usage);
+    std::fprintf(out, "  quillon-cli --version\n"
+                      "  quillon-cli COMMAND --help\n");
+}
+
+void printHelp(const Command& c)
+{
+    std::printf("usage: quillon-cli %s\n\n%s", c.usage, c.help);
+}
+
+bool asksForHelp(const QStringList& args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
 
 } // namespace
@@ -35,16 +88,37 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
+    if (args.isEmpty()) {
+        printUsage(stderr);
+        return 2;
+    }
     const QString name = args.takeFirst();
     if (name == QLatin1String("--version") || name == QLatin1String("-V")) {
         std::printf("quillon-cli %s\n", QUILLON_VERSION);
         return 0;
     }
-    for (const Command& c : kCommands) {
-        if (name == QLatin1String(c.name))
-            return c.run(args);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        for (const Command& c : kCommands) {
+            if (!args.isEmpty() && args.first() == QLatin1String(c.name)) {
+                printHelp(c);
+                return 0;
+            }
+        }
+        std::printf("quillon-cli %s: the headless front end of Quillon.\n\n", QUILLON_VERSION);
+        printUsage(stdout);
+        return args.isEmpty() ? 0 : 2;
     }
-    return usage();
+    for (const Command& c : kCommands) {
+        if (name == QLatin1String(c.name)) {
+            if (asksForHelp(args)) {
+                printHelp(c);
+                return 0;
+            }
+            return c.run(args);
+        }
+    }
+    std::fprintf(stderr, "quillon-cli: unknown command %s\n", qPrintable(name));
+    printUsage(stderr);
+    return 2;
 }
