@@ -4,6 +4,7 @@
 #include "support/ProfileFile.h"
 #include "support/SerialEngine.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -128,18 +129,30 @@ bool CQXSupport::OpenDevice(uint32_t baud)
 {
     if (m_engine->IsOpen())
         return true;
-    if (FindPortLst() == 0)
+    if (FindPortLst() == 0) {
+        m_openFailure = qxDescribeOpenFailure({}, ENOENT);
         return false;
-    return m_engine->OpenPort(static_cast<int32_t>(m_portList.front()), baud);
+    }
+    return OpenDevice(m_portList.front(), baud);
 }
 
 bool CQXSupport::OpenDevice(uint32_t port, uint32_t baud)
 {
     if (m_engine->IsOpen())
         return true;
-    if (port == 0 || port > static_cast<uint32_t>(CSerialEngine::kMaxPort))
-        return false; // also keeps the number within the engine's signed range
-    return m_engine->OpenPort(static_cast<int32_t>(port), baud);
+    if (port == 0 || port > static_cast<uint32_t>(CSerialEngine::kMaxPort)) {
+        // also keeps the number within the engine's signed range
+        m_openFailure = qxDescribeOpenFailure({}, ENOENT);
+        return false;
+    }
+    const bool opened = m_engine->OpenPort(static_cast<int32_t>(port), baud);
+    m_openFailure = m_engine->LastOpenFailure();
+    return opened;
+}
+
+QXOpenFailure CQXSupport::LastOpenFailure() const
+{
+    return m_openFailure;
 }
 
 bool CQXSupport::SendCmd(const uint8_t* data, uint32_t count)

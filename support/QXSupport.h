@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/OpenFailure.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +73,8 @@ public:
     bool Purge(uint32_t flags);
     void CloseDevice();
     bool IsOpen() const;
+    // Why the last OpenDevice failed (Kind::None after one that succeeded).
+    QXOpenFailure LastOpenFailure() const;
     // The port number of the open port, or of the last one opened; -1 before any open.
     int32_t OpenPortNumber() const;
 
@@ -92,6 +96,7 @@ private:
 
     std::vector<uint32_t> m_portList;
     std::unique_ptr<CSerialEngine> m_engine;
+    QXOpenFailure m_openFailure;
     std::string m_logPath;
     std::string m_moduleFolder;
     std::string m_lastErrorMsg;

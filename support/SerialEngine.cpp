@@ -68,17 +68,21 @@ bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32
     ClosePort(500);
     m_port = port;
     m_devicePath = devicePath;
+    m_openFailure = {};
     if (devicePath.empty())
-        return false; // no present device carries that number
+        return failOpen(ENOENT); // no present device carries that number
     // Non-blocking: a modem line without carrier must not hold up the open, and reads and
     // writes are bounded by poll() below.
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return failOpen(errno);
+    const int refusal = !::isatty(fd)                         ? ENOTTY
+                        : ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? EWOULDBLOCK
+                                                              : 0;
+    if (refusal != 0) {
         // Not a terminal, or another program holds the port: no sharing.
         ::close(fd);
-        return false;
+        return failOpen(refusal);
     }
     m_fd = fd;
     // Programs that take no lock are kept out as well, until the port is closed.
@@ -87,10 +91,17 @@ bool CSerialEngine::OpenPath(const std::string& devicePath, int32_t port, uint32
     if (::ioctl(m_fd, TIOCGICOUNT, &counts) == 0)
         m_lineErrors = lineErrorCount(counts);
     if (!ApplyLineSettings(baud) || !ApplyBuffersAndTimeouts()) {
+        const int error = errno != 0 ? errno : EIO;
         ClosePort(500);
-        return false;
+        return failOpen(error);
     }
     return true;
+}
+
+bool CSerialEngine::failOpen(int error)
+{
+    m_openFailure = qxDescribeOpenFailure(m_devicePath, error);
+    return false;
 }
 
 bool CSerialEngine::ApplyLineSettings(uint32_t baud)

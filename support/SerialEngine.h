@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/OpenFailure.h"
+
 #include <cstdint>
 #include <string>
 
@@ -40,17 +42,21 @@ public:
 
     int32_t PortNumber() const { return m_port; }
     const std::string& DevicePath() const { return m_devicePath; }
+    // Why the last OpenPort failed; Kind::None after a successful one.
+    const QXOpenFailure& LastOpenFailure() const { return m_openFailure; }
     uint32_t BytesReceived() const { return m_received; }
     uint32_t BytesSent() const { return m_sent; }
 
 private:
     bool OpenPath(const std::string& devicePath, int32_t port, uint32_t baud);
+    bool failOpen(int error);
     bool failAndClose(const char* what);
     void reportLineErrors();
 
     int m_fd = -1;
     int32_t m_port = -1;
     std::string m_devicePath;
+    QXOpenFailure m_openFailure;
     uint32_t m_received = 0;
     uint32_t m_sent = 0;
     // Line error counts seen so far (frame, overrun, parity, break); only real UARTs have them.

@@ -1,0 +1,114 @@
+// Why a port could not be opened: the failure the device access API reports for real
+// pseudo-terminals that are missing, forbidden or held by another process.
+#include "PtyTarget.h"
+#include "TestFolders.h"
+#include "support/QXSupport.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+using Kind = QXOpenFailure::Kind;
+
+// Runs body in a child process and returns its exit status (-1 when it did not exit).
+template <typename Body> int inChild(Body body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(OpenFailure, AMissingPortIsNoDevice)
+{
+    TestFolders folders;
+    CQXSupport device;
+    EXPECT_FALSE(device.OpenDevice(7, 115200));
+    EXPECT_EQ(device.LastOpenFailure().kind, Kind::NoDevice);
+    EXPECT_FALSE(device.OpenDevice(0, 115200));
+    EXPECT_EQ(device.LastOpenFailure().kind, Kind::NoDevice);
+}
+
+TEST(OpenFailure, ANodeThatIsNoSerialLineIsSaidSo)
+{
+    TestFolders folders;
+    qxRegisterPortLink(4, "/dev/null");
+    CQXSupport device;
+    EXPECT_FALSE(device.OpenDevice(4, 115200));
+    EXPECT_EQ(device.LastOpenFailure().kind, Kind::NotATerminal);
+    EXPECT_EQ(device.LastOpenFailure().devicePath, "/dev/null");
+}
+
+// The usual case on a fresh desktop: the user is not in the group that owns the port.
+TEST(OpenFailure, AForbiddenPortIsNoPermissionNamingTheDevice)
+{
+    TestFolders folders;
+    PtyTarget target(3);
+    ASSERT_TRUE(target.valid());
+    const bool root = ::getuid() == 0;
+    // Root opens anything: the check runs as an unprivileged user in a child.
+    ASSERT_EQ(::chmod(target.slavePath().c_str(), root ? 0600 : 0000), 0);
+    const std::string slave = target.slavePath();
+    const int result = inChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 100;
+        TestFolders own; // a ports folder this user may use
+        qxRegisterPortLink(5, slave);
+        CQXSupport device;
+        if (device.OpenDevice(5, 115200))
+            return 101;
+        const QXOpenFailure failure = device.LastOpenFailure();
+        if (failure.devicePath != slave)
+            return 102;
+        return failure.kind == Kind::NoPermission ? 0 : 110 + int(failure.kind);
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// A port held by another process is busy, and that process is named.
+TEST(OpenFailure, APortHeldElsewhereIsBusyAndNamesTheHolder)
+{
+    TestFolders folders;
+    PtyTarget target(3);
+    ASSERT_TRUE(target.valid());
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(release[1]); // so the parent's close is the end of the pipe
+        CQXSupport device;
+        const char ok = device.OpenDevice(3, 115200) ? 'y' : 'n';
+        [[maybe_unused]] ssize_t n = ::write(ready[1], &ok, 1);
+        char any;
+        n = ::read(release[0], &any, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]); // a holder that dies early ends the read instead of hanging it
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    CQXSupport device;
+    EXPECT_FALSE(device.OpenDevice(3, 115200));
+    const QXOpenFailure failure = device.LastOpenFailure();
+    EXPECT_EQ(failure.kind, Kind::Busy);
+    EXPECT_EQ(failure.devicePath, target.slavePath());
+    ASSERT_EQ(failure.holders.size(), 1u);
+    EXPECT_NE(failure.holders[0].find("(pid " + std::to_string(holder) + ")"), std::string::npos)
+        << failure.holders[0];
+
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+    // Free again: the next open succeeds and clears the failure.
+    EXPECT_TRUE(device.OpenDevice(3, 115200));
+    EXPECT_EQ(device.LastOpenFailure().kind, Kind::None);
+}
