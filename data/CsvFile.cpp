@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 
 #include "data/SavedRowList.h"
+#include "platform/AtomicFile.h"
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumbers.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 namespace {
 QMutex s_pathMutex;
@@ -46,21 +46,19 @@ void CsvFile::setRememberedPath(const QString& path)
 
 bool CsvFile::writeFile(const QString& path, const QByteArray& data, QString* errorText)
 {
-    // A temporary file beside the target is renamed over it only when complete, so an
-    // old file is never left half replaced.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    switch (AtomicFile::write(path, data)) {
+    case AtomicFile::Result::Ok:
+        return true;
+    case AtomicFile::Result::OpenFailed:
         if (errorText)
             *errorText = QStringLiteral("文件打开失败：") + path;
         return false;
+    case AtomicFile::Result::WriteFailed:
+        break;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
-        file.cancelWriting();
-        if (errorText)
-            *errorText = QStringLiteral("文件写入失败：") + path;
-        return false;
-    }
-    return true;
+    if (errorText)
+        *errorText = QStringLiteral("文件写入失败：") + path;
+    return false;
 }
 
 CsvFile::ReadStatus CsvFile::parse(QByteArrayView content, PlaybackVector& values)

@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 #include "data/SavedRowList.h"
 #include "link/TouchFrame.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/RecordingServices.h"
 #include "platform/testing/TestFiles.h"
 
@@ -201,5 +202,37 @@ TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
             EXPECT_EQ(values, PlaybackVector{42}) << "a failed load leaves the vector alone";
         }
     }
+}
+TEST_F(CsvFileTest, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo)
+{
+    const QByteArray old = "TIME,TK01_B,TK01_R,TK01_D\r\n0,1,2,3\r\n";
+    SavedRowList rows;
+    recordedRun(rows);
+
+    // A size limit makes every larger write fail, as a full disk does.
+    const QString limited = path("limited.CSV");
+    ASSERT_TRUE(testfiles::write(limited, old));
+    const QByteArray big(8192, '1');
+    EXPECT_TRUE(runWithFileSizeLimit(1024, [&] {
+        QString error;
+        return !CsvFile::writeFile(limited, big, &error) &&
+               error == QStringLiteral("文件写入失败：") + limited;
+    }));
+    EXPECT_EQ(testfiles::read(limited), old);
+
+    SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString target = disk.filePath("old.CSV");
+    ASSERT_TRUE(testfiles::write(target, old));
+    disk.fill();
+    CsvFile::setRememberedPath(path("kept.CSV"));
+    services.chooser.results = {target};
+    CsvFile file;
+    EXPECT_FALSE(file.SaveAs(rows)) << "a few rows, far below any write buffer";
+    EXPECT_EQ(file.errorText(), QStringLiteral("文件写入失败：") + target);
+    EXPECT_EQ(testfiles::read(target), old);
+    EXPECT_EQ(disk.entries(), QStringList{"old.CSV"}) << "no temporary file left";
+    EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
 }
 } // namespace
