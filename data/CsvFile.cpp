@@ -4,12 +4,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
-#include "platform/TextNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
 
 namespace {
 QMutex s_pathMutex;
@@ -29,6 +32,42 @@ QByteArrayView nextLine(QByteArrayView content, qsizetype& pos)
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
+}
+
+// A field as this program writes it: an optional minus and decimal digits, nothing else.
+std::optional<qint32> wholeNumber(QByteArrayView field)
+{
+    qint32 value = 0;
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (field.isEmpty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// The header this program writes: "TIME", then ",TKnn_B,TKnn_R,TKnn_D" per channel
+// position with the two-digit channel number (0..35), at most 36 positions.
+bool parseHeader(QByteArrayView header, PlaybackVector& channels)
+{
+    if (!header.startsWith("TIME"))
+        return false;
+    static constexpr qsizetype kGroup = 21; // ",TKnn_B,TKnn_R,TKnn_D"
+    QByteArrayView rest = header.sliced(4);
+    if (rest.size() % kGroup != 0 || rest.size() / kGroup > CsvFile::kMaxChannels)
+        return false;
+    for (; !rest.isEmpty(); rest = rest.sliced(kGroup)) {
+        const QByteArrayView digits = rest.sliced(3, 2);
+        if (!std::isdigit(uchar(digits[0])) || !std::isdigit(uchar(digits[1])))
+            return false;
+        const int channel = (digits[0] - '0') * 10 + (digits[1] - '0');
+        char expected[kGroup + 1];
+        std::snprintf(expected, sizeof expected, ",TK%02d_B,TK%02d_R,TK%02d_D", channel, channel,
+                      channel);
+        if (channel >= CsvFile::kMaxChannels || rest.first(kGroup) != QByteArrayView(expected))
+            return false;
+        channels << channel;
+    }
+    return true;
 }
 } // namespace
 
@@ -65,38 +104,39 @@ CsvFile::ReadStatus CsvFile::parse(QByteArrayView content, PlaybackVector& value
 {
     PlaybackVector out;
     qsizetype pos = 0;
-    const QByteArrayView header = nextLine(content, pos);
-
-    // Every "_B" in the header closes a channel name: its two characters before it are the
-    // channel number.
     PlaybackVector channels;
-    qsizetype from = 0;
-    for (qsizetype at = header.indexOf("_B", from); at >= 0; at = header.indexOf("_B", from)) {
-        const qsizetype numberFrom = std::max(from, at - 2);
-        const int channel = leadingInt(header.sliced(numberFrom, at - numberFrom));
-        if (channel < 0 || channel >= kMaxChannels || channels.size() == kMaxChannels)
-            return ReadStatus::Malformed;
-        channels << channel;
-        from = at + 2;
-    }
+    if (!parseHeader(nextLine(content, pos), channels))
+        return ReadStatus::Malformed;
     out << qint32(channels.size()) << channels;
 
+    // Every row has the header's width: a row of another width would shift the time and
+    // the values of every channel after it on replay.
+    const qsizetype width = 1 + 3 * channels.size();
+    qsizetype rows = 0;
     out.reserve(out.size() + content.size() / 4);
     while (pos < content.size()) {
         const QByteArrayView line = nextLine(content, pos);
         if (line.isEmpty())
             continue;
-        qsizetype field = 0;
-        while (true) {
+        qsizetype fields = 0;
+        for (qsizetype field = 0;; ++fields) {
             qsizetype comma = line.indexOf(',', field);
             if (comma < 0)
                 comma = line.size();
-            out << leadingInt(line.sliced(field, comma - field));
+            const std::optional<qint32> number = wholeNumber(line.sliced(field, comma - field));
+            if (!number || fields == width)
+                return ReadStatus::Malformed;
+            out << *number;
             if (comma >= line.size())
                 break;
             field = comma + 1;
         }
+        if (fields + 1 != width)
+            return ReadStatus::Malformed;
+        ++rows;
     }
+    if (rows == 0)
+        return ReadStatus::Malformed;
     values = std::move(out);
     return ReadStatus::Ok;
 }

@@ -63,8 +63,9 @@ public:
         Malformed
     };
     static ReadStatus readFile(const QString& path, PlaybackVector& values);
-    // Parses file content; Malformed when the header names more than 36 channels or a
-    // channel number outside 0..35 (the replay could not show them).
+    // Parses file content. Malformed unless the first line is a header as this program
+    // writes it (at most 36 channels, numbers 0..35) and at least one row follows, every
+    // row holding exactly the header's number of whole numbers.
     static ReadStatus parse(QByteArrayView content, PlaybackVector& values);
 
 private:

@@ -59,15 +59,22 @@ TEST_F(CsvFileTest, SavedRunReadsBackIntoThePlaybackVector)
                                       32767, 2001, 65535, 32767}));
 }
 
-TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
+TEST_F(CsvFileTest, ParserAcceptsOnlyThisProgramsFilesAndRowsOfTheHeadersWidth)
 {
     QByteArray tooMany = "TIME";
     for (int ch = 0; ch < 37; ++ch)
         tooMany +=
             QString::asprintf(",TK%02d_B,TK%02d_R,TK%02d_D", ch % 36, ch % 36, ch % 36).toLatin1();
     QByteArray all36 = "TIME";
-    for (int ch = 0; ch < 36; ++ch)
-        all36 += QString::asprintf(",TK%02d_B", ch).toLatin1();
+    QByteArray row36 = "7";
+    for (int ch = 0; ch < 36; ++ch) {
+        all36 += QString::asprintf(",TK%02d_B,TK%02d_R,TK%02d_D", ch, ch, ch).toLatin1();
+        row36 += ",1,2,3";
+    }
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    const QByteArray one = "TIME,TK02_B,TK02_R,TK02_D\r\n";
     const struct
     {
         const char* name;
@@ -75,32 +82,50 @@ TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
         CsvFile::ReadStatus status;
         PlaybackVector values;
     } cases[] = {
-        {"empty file", "", CsvFile::ReadStatus::Ok, {0}},
-        {"header without _B keeps data", "TIME,A,B\r\n1,2\r\n", CsvFile::ReadStatus::Ok, {0, 1, 2}},
-        {"_B at the start", "_B,1\r\n5\r\n", CsvFile::ReadStatus::Ok, {1, 0, 5}},
-        {"one character before _B", "7_B\n", CsvFile::ReadStatus::Ok, {1, 7}},
-        {"two names back to back", "TK03_B_B\n", CsvFile::ReadStatus::Ok, {2, 3, 0}},
-        {"LF only, no final line end", "TIME,TK02_B\n4,-5", CsvFile::ReadStatus::Ok, {1, 2, 4, -5}},
-        {"fields that are no numbers",
-         "TIME,TK01_B\r\nabc,,-7x, 4,+3\r\n",
+        {"LF only, no final line end",
+         "TIME,TK02_B,TK02_R,TK02_D\n4,1,2,-5",
          CsvFile::ReadStatus::Ok,
-         {1, 1, 0, 0, -7, 4, 3}},
-        {"blank lines hold no fields",
-         "TIME,TK01_B\r\n\r\n1\r\n\n2\r\n",
+         {1, 2, 4, 1, 2, -5}},
+        {"blank lines are skipped",
+         one + "\r\n1,2,3,4\r\n\n",
          CsvFile::ReadStatus::Ok,
-         {1, 1, 1, 2}},
-        {"numbers beyond 32 bits are clamped",
-         "x\n99999999999,-99999999999\n",
-         CsvFile::ReadStatus::Ok,
-         {0, 2147483647, -2147483647 - 1}},
-        {"36 channels", all36, CsvFile::ReadStatus::Ok, {}},
+         {1, 2, 1, 2, 3, 4}},
+        {"no channel", "TIME\r\n0\r\n1\r\n", CsvFile::ReadStatus::Ok, {0, 0, 1}},
+        {"36 channels", all36 + "\r\n" + row36 + "\r\n", CsvFile::ReadStatus::Ok, {}},
+        {"empty file", "", CsvFile::ReadStatus::Malformed, {}},
+        {"random bytes", garbage, CsvFile::ReadStatus::Malformed, {}},
+        {"header only, no data line", one, CsvFile::ReadStatus::Malformed, {}},
+        {"header without channel names",
+         "TIME,A,B\r\n1,2,3\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"names of different channels in one group",
+         "TIME,TK02_B,TK03_R,TK02_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
         {"more than 36 channels", tooMany + "\r\n0\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"channel number beyond 35", "TIME,TK36_B\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"negative channel number", "TIME,-1_B\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"binary bytes",
-         QByteArray("\0_B\xff\r\n\0,\x80\n", 10),
-         CsvFile::ReadStatus::Ok,
-         {1, 0, 0, 0}},
+        {"channel number beyond 35",
+         "TIME,TK36_B,TK36_R,TK36_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"row narrower than the header",
+         one + "1,2,3,4\r\n5,6,7\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"row wider than the header",
+         one + "1,2,3,4,5,6,7\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"field that is no number", one + "1,2,x,4\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"empty field", one + "1,,3,4\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"number beyond 32 bits",
+         one + "1,2,3,99999999999\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"binary bytes after a header",
+         one + QByteArray("\0,\x80,1,2\n", 9),
+         CsvFile::ReadStatus::Malformed,
+         {}},
     };
     for (const auto& c : cases) {
         PlaybackVector values{99};
@@ -112,8 +137,8 @@ TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
         }
     }
     PlaybackVector values;
-    CsvFile::parse(all36, values);
-    ASSERT_EQ(values.size(), 37);
+    CsvFile::parse(all36 + "\r\n" + row36, values);
+    ASSERT_EQ(values.size(), 37 + 109);
     EXPECT_EQ(values[0], 36);
     EXPECT_EQ(values[36], 35);
 }
@@ -175,6 +200,7 @@ TEST_F(CsvFileTest, WriteReplacesAnOldFileWhole)
 TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
 {
     ASSERT_TRUE(testfiles::write(path("bad.CSV"), "TIME,TK77_B\r\n1\r\n"));
+    ASSERT_TRUE(testfiles::write(path("garbage.CSV"), "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
     ASSERT_TRUE(testfiles::write(path("good.CSV"), "TIME,TK05_B,TK05_R,TK05_D\r\n0,1,2,-3\r\n"));
     const struct
     {
@@ -185,6 +211,7 @@ TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
         {std::nullopt, false, {}},
         {path("missing.CSV"), false, {QStringLiteral("打开文件失败")}},
         {path("bad.CSV"), false, {QStringLiteral("加载文件错误！")}},
+        {path("garbage.CSV"), false, {QStringLiteral("加载文件错误！")}},
         {dir.path() + "/", false, {QStringLiteral("文件名不能为空")}},
         {path("good.CSV"), true, {}},
     };
