@@ -5,6 +5,7 @@
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -98,6 +99,38 @@ bool CsvFile::writeFile(const QString& path, const QByteArray& data, QString* er
     if (errorText)
         *errorText = QStringLiteral("文件写入失败：") + path;
     return false;
+}
+
+QString CsvFile::segmentPath(const QString& path, int segment)
+{
+    if (segment <= 1)
+        return path;
+    const QFileInfo info(path);
+    QString name = info.completeBaseName() + QStringLiteral("_%1").arg(segment);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(name);
+}
+
+bool CsvFile::writeRun(const QString& path, const QByteArray& contents, QString* errorText,
+                       QStringList* written)
+{
+    if (written)
+        written->clear();
+    // Sample lines start with a digit or a minus; each line starting with "TIME" opens a
+    // segment.
+    qsizetype begin = 0;
+    for (int segment = 1; begin < contents.size() || segment == 1; ++segment) {
+        qsizetype end = contents.indexOf("\nTIME", begin);
+        end = end < 0 ? contents.size() : end + 1;
+        const QString target = segmentPath(path, segment);
+        if (!writeFile(target, contents.sliced(begin, end - begin), errorText))
+            return false;
+        if (written)
+            *written << target;
+        begin = end;
+    }
+    return true;
 }
 
 CsvFile::ReadStatus CsvFile::parse(QByteArrayView content, PlaybackVector& values)
@@ -197,17 +230,18 @@ bool CsvFile::Read(PlaybackVector& values)
 bool CsvFile::saveData(const QByteArray& data, bool ask)
 {
     m_error.clear();
+    m_written.clear();
     if (!ask) {
         m_path = rememberedPath();
         const QFileInfo info(m_path);
         m_ext = info.suffix();
         m_title = info.completeBaseName();
         m_name = info.fileName();
-        return writeFile(m_path, data, &m_error);
+        return writeRun(m_path, data, &m_error, &m_written);
     }
     if (!choosePath(true))
         return false;
-    if (!writeFile(m_path, data, &m_error))
+    if (!writeRun(m_path, data, &m_error, &m_written))
         return false; // the remembered path stays as it was
     setRememberedPath(m_path);
     return true;

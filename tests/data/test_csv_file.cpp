@@ -262,4 +262,47 @@ TEST_F(CsvFileTest, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(disk.entries(), QStringList{"old.CSV"}) << "no temporary file left";
     EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
 }
+TEST_F(CsvFileTest, RunWhoseChannelListChangedIsSavedAsFilesThatEachReplayExactly)
+{
+    auto batch = [](std::initializer_list<int> channels, int serial) {
+        auto f = std::make_unique<TouchFrame>();
+        f->channelCount = uint8_t(channels.size());
+        int p = 0;
+        for (int ch : channels)
+            f->channelIds[p++] = uint8_t(ch);
+        f->sampleCount = 1;
+        f->sampleSerial[0] = serial;
+        for (p = 0; p < f->channelCount; ++p) {
+            f->baseLine[TouchFrame::at(p, 0)] = uint16_t(10 * serial + p);
+            f->rawData[TouchFrame::at(p, 0)] = 7;
+            f->differ[TouchFrame::at(p, 0)] = -1;
+        }
+        return f;
+    };
+    SavedRowList rows;
+    rows.appendBatch(*batch({1, 12}, 0), true, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({1, 12}, 1), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({3}, 2), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({1, 12}, 3), false, SavedRowList::kNoLimit);
+
+    services.chooser.results = {path("run.CSV")};
+    CsvFile file;
+    ASSERT_TRUE(file.SaveAs(rows)) << file.errorText().toStdString();
+    EXPECT_EQ(file.writtenPaths(),
+              (QStringList{path("run.CSV"), path("run_2.CSV"), path("run_3.CSV")}));
+    const struct
+    {
+        const char* name;
+        PlaybackVector values;
+    } files[] = {
+        {"run.CSV", {2, 1, 12, 0, 0, 7, -1, 1, 7, -1, 1, 10, 7, -1, 11, 7, -1}},
+        {"run_2.CSV", {1, 3, 2, 20, 7, -1}},
+        {"run_3.CSV", {2, 1, 12, 3, 30, 7, -1, 31, 7, -1}},
+    };
+    for (const auto& f : files) {
+        PlaybackVector values;
+        EXPECT_EQ(CsvFile::readFile(path(f.name), values), CsvFile::ReadStatus::Ok) << f.name;
+        EXPECT_EQ(values, f.values) << f.name;
+    }
+}
 } // namespace

@@ -1,8 +1,11 @@
+#include "platform/testing/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,22 +111,64 @@ TEST_F(CliTest, FailedRunStillWritesItsRows)
     EXPECT_GT(fileLines(csv).size(), 100);
 }
 
-TEST_F(CliTest, InterruptStopsNormallyAndWritesTheRows)
+TEST_F(CliTest, InterruptOrHangUpStopsNormallyAndWritesTheRows)
 {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        startSim();
+        const QString csv = dir.filePath(QStringLiteral("interrupted-%1.csv").arg(signal));
+        QProcess process;
+        process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
+                      {"record", "--port", port(), "--seconds", "60", "--out", csv});
+        ASSERT_TRUE(sim->waitUntil([&] { return sim->stats().framesSent > 200; },
+                                   std::chrono::seconds(10)));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_GT(fileLines(csv).size(), 100);
+        EXPECT_EQ(sim->commands().back().kind, qxsim::CommandKind::PowerSelect); // stop sequence
+        EXPECT_FALSE(sim->streaming());
+    }
+}
+
+TEST_F(CliTest, SampleLimitCountsSamplesThatNoChannelShows)
+{
+    qxsim::SimConfig config;
+    config.format.channelMask = 0; // every frame lists no channel
+    startSim(config);
+    const QString csv = dir.filePath("none.csv");
+    ASSERT_EQ(run({"record", "--port", port(), "--samples", "50", "--out", csv}, 10000), 0)
+        << out.toStdString() << err.toStdString();
+    const QByteArrayList lines = fileLines(csv);
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines[0], "TIME\r");
+    EXPECT_TRUE(out.contains("samples: 50 ")) << out.toStdString();
+
+    // With no rows kept the run still counts its samples and ends.
+    ASSERT_EQ(run({"record", "--port", port(), "--samples", "50", "--max-rows", "0", "--out", csv},
+                  10000),
+              0)
+        << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("samples: 50 ")) << out.toStdString();
+}
+
+TEST_F(CliTest, RecordOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString csv = disk.filePath("old.csv");
+    {
+        QFile old(csv);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("TIME\r\n0\r\n") == 9);
+    }
+    disk.fill();
     startSim();
-    const QString csv = dir.filePath("interrupted.csv");
-    QProcess process;
-    process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
-                  {"record", "--port", port(), "--seconds", "60", "--out", csv});
-    ASSERT_TRUE(
-        sim->waitUntil([&] { return sim->stats().framesSent > 200; }, std::chrono::seconds(10)));
-    process.terminate();
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_GT(fileLines(csv).size(), 100);
-    EXPECT_EQ(sim->commands().back().kind, qxsim::CommandKind::PowerSelect); // stop sequence
-    EXPECT_FALSE(sim->streaming());
+    EXPECT_EQ(run({"record", "--port", port(), "--samples", "50", "--out", csv}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("文件写入失败：") + csv)) << err.toStdString();
+    EXPECT_FALSE(out.contains("rows written")) << out.toStdString();
+    EXPECT_EQ(fileLines(csv), (QByteArrayList{"TIME\r", "0\r"}));
 }
 
 TEST_F(CliTest, RecordRefusesBadArguments)
