@@ -265,9 +265,13 @@ std::vector<QXPortInfo> qxEnumeratePorts()
     for (const QXPortInfo& port : ports)
         fixed.push_back(port.number);
     for (const Hotplug& device : hotplug) {
+        // Each numbered device takes its number out of the free ones: two present ports
+        // never share a number.
         const uint32_t n = qxPortNumberForIdentity(device.identity, fixed);
-        if (n != 0 && n <= kMaxPortNumber)
+        if (n != 0 && n <= kMaxPortNumber) {
             ports.push_back({n, device.name + " (COM" + std::to_string(n) + ")", device.node});
+            fixed.push_back(n);
+        }
     }
     std::stable_sort(ports.begin(), ports.end(),
                      [](const QXPortInfo& a, const QXPortInfo& b) { return a.number < b.number; });

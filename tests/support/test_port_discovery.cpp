@@ -160,8 +160,8 @@ TEST(RememberedNumbers, NewDevicesTakeTheLowestFreeNumberAndKeepIt)
     TestFolders folders;
     EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {}), 3u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-FTDI_FT232R_A1-if00-port0", {4}), 5u);
-    // Numbers stay with their devices, whatever is taken by the time they come back.
-    EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {3, 4}), 3u);
+    // Numbers stay with their devices, whatever else is taken by the time they come back.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {4, 7}), 3u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-FTDI_FT232R_A1-if00-port0", {}), 5u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-other", {}), 4u);
     EXPECT_EQ(qxPortNumberForIdentity("odd=name[1]", {}), 6u);
@@ -172,6 +172,22 @@ TEST(RememberedNumbers, NewDevicesTakeTheLowestFreeNumberAndKeepIt)
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(settings.getInt("Ports", "usb-FTDI_FT232R_A1-if00-port0", 0), 5);
     EXPECT_EQ(qxSettingsPath(), (folders.root() / "config/vornatek/QXSupport.ini").string());
+}
+
+TEST(RememberedNumbers, ANumberHeldByAnotherPortIsNeverShared)
+{
+    TestFolders folders;
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {}), 3u);
+    EXPECT_EQ(qxPortNumberForIdentity("usb-other", {3}), 4u);
+    // The simulator (or another link) holds COM3 when the adapter comes back: it gets the
+    // lowest number neither present nor remembered for another device.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {3}), 5u);
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {3, 5}), 6u);
+    QXProfileFile settings(qxSettingsPath());
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.getInt("Ports", "usb-adapter", 0), 3) << "the stand-in is not remembered";
+    // Once COM3 is free again the adapter has it back.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {4}), 3u);
 }
 
 bool readableWithin(int fd, int ms)
