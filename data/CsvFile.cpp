@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -46,27 +45,34 @@ std::optional<qint32> wholeNumber(QByteArrayView field)
     return value;
 }
 
-// The header this program writes: "TIME", then ",TKnn_B,TKnn_R,TKnn_D" per channel
-// position with the two-digit channel number (0..35), at most 36 positions.
+// The channel number of a column name "TK<n><suffix>" (n of one or two digits, 0..35).
+std::optional<int> channelOf(QByteArrayView name, const char* suffix)
+{
+    if (!name.startsWith("TK") || !name.endsWith(suffix))
+        return std::nullopt;
+    const QByteArrayView digits = name.sliced(2, name.size() - 2 - qstrlen(suffix));
+    const std::optional<qint32> channel =
+        digits.size() <= 2 && !digits.startsWith('-') ? wholeNumber(digits) : std::nullopt;
+    if (!channel || *channel >= CsvFile::kMaxChannels)
+        return std::nullopt;
+    return *channel;
+}
+
+// The header this program writes: "TIME", then "TKnn_B,TKnn_R,TKnn_D" per channel
+// position (channel numbers 0..35, written with two digits; one is read as well), at most
+// 36 positions.
 bool parseHeader(QByteArrayView header, PlaybackVector& channels)
 {
-    if (!header.startsWith("TIME"))
+    const QByteArrayList names = QByteArray::fromRawData(header.data(), header.size()).split(',');
+    const qsizetype groups = (names.size() - 1) / 3;
+    if (names.front() != "TIME" || (names.size() - 1) % 3 != 0 || groups > CsvFile::kMaxChannels)
         return false;
-    static constexpr qsizetype kGroup = 21; // ",TKnn_B,TKnn_R,TKnn_D"
-    QByteArrayView rest = header.sliced(4);
-    if (rest.size() % kGroup != 0 || rest.size() / kGroup > CsvFile::kMaxChannels)
-        return false;
-    for (; !rest.isEmpty(); rest = rest.sliced(kGroup)) {
-        const QByteArrayView digits = rest.sliced(3, 2);
-        if (!std::isdigit(uchar(digits[0])) || !std::isdigit(uchar(digits[1])))
+    for (qsizetype g = 0; g < groups; ++g) {
+        const std::optional<int> base = channelOf(names[1 + 3 * g], "_B");
+        if (!base || channelOf(names[2 + 3 * g], "_R") != base ||
+            channelOf(names[3 + 3 * g], "_D") != base)
             return false;
-        const int channel = (digits[0] - '0') * 10 + (digits[1] - '0');
-        char expected[kGroup + 1];
-        std::snprintf(expected, sizeof expected, ",TK%02d_B,TK%02d_R,TK%02d_D", channel, channel,
-                      channel);
-        if (channel >= CsvFile::kMaxChannels || rest.first(kGroup) != QByteArrayView(expected))
-            return false;
-        channels << channel;
+        channels << *base;
     }
     return true;
 }
