@@ -1,3 +1,4 @@
+#include "data/CsvFile.h"
 #include "platform/testing/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
@@ -169,6 +170,50 @@ TEST_F(CliTest, RecordOnAFullDiskFailsAndKeepsTheOldFile)
     EXPECT_TRUE(err.contains(QStringLiteral("文件写入失败：") + csv)) << err.toStdString();
     EXPECT_FALSE(out.contains("rows written")) << out.toStdString();
     EXPECT_EQ(fileLines(csv), (QByteArrayList{"TIME\r", "0\r"}));
+}
+
+TEST_F(CliTest, ChannelListChangeDuringARecordSavesAFileForEachList)
+{
+    startSim();
+    const QString csv = dir.filePath("changed.csv");
+    QProcess process;
+    process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
+                  {"record", "--port", port(), "--seconds", "60", "--out", csv});
+    ASSERT_TRUE(
+        sim->waitUntil([&] { return sim->stats().framesSent > 100; }, std::chrono::seconds(10)));
+    qxsim::FrameFormat narrower = sim->format();
+    narrower.channelMask = 1; // TK01 only
+    ASSERT_TRUE(sim->setFormat(narrower));
+    const uint64_t changedAt = sim->stats().framesSent;
+    ASSERT_TRUE(sim->waitUntil([&] { return sim->stats().framesSent > changedAt + 100; },
+                               std::chrono::seconds(10)));
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(csv + ", " + dir.filePath("changed_2.csv")))
+        << output.toStdString();
+
+    const struct
+    {
+        QString path;
+        QByteArray header;
+    } files[] = {
+        {csv, "TIME,TK01_B,TK01_R,TK01_D,TK12_B,TK12_R,TK12_D\r"},
+        {dir.filePath("changed_2.csv"), "TIME,TK01_B,TK01_R,TK01_D\r"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        const QByteArrayList lines = fileLines(f.path);
+        ASSERT_GT(lines.size(), 10);
+        EXPECT_EQ(lines[0], f.header);
+        const qsizetype width = f.header.count(',') + 1;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].count(',') + 1, width) << i << ": " << lines[i].constData();
+        PlaybackVector values;
+        EXPECT_EQ(CsvFile::readFile(f.path, values), CsvFile::ReadStatus::Ok);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("changed_3.csv")));
 }
 
 TEST_F(CliTest, RecordRefusesBadArguments)
