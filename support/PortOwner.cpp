@@ -26,7 +26,9 @@ struct OwnerRecord
     unsigned long long linkInode = 0;
 };
 
-// The start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat).
+// The start time of a running process in clock ticks since boot (field 22 of
+// /proc/<pid>/stat); nothing for a process that has ended, a zombie waiting for its
+// parent included.
 std::optional<unsigned long long> startTimeOf(long long pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -38,8 +40,11 @@ std::optional<unsigned long long> startTimeOf(long long pid)
     if (close == std::string::npos)
         return std::nullopt;
     std::istringstream fields(stat.substr(close + 1));
+    std::string state;
     std::string field;
-    for (int i = 3; i <= 22; ++i) {
+    if (!(fields >> state) || state == "Z" || state == "X")
+        return std::nullopt;
+    for (int i = 4; i <= 22; ++i) {
         if (!(fields >> field))
             return std::nullopt;
     }

@@ -149,6 +149,24 @@ TEST(RegisteredLinks, ALinkWhoseOwnerEndedIsNoPortAndIsRemoved)
     EXPECT_FALSE(fs::exists(qxPortsFolder() + "/COM6.owner")) << "the record goes with its link";
 }
 
+TEST(RegisteredLinks, AnOwnerThatEndedButIsNotYetReapedHasGone)
+{
+    TestFolders folders;
+    PtyTarget reused(22);
+    const std::string link = qxPortsFolder() + "/COM9";
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(qxRegisterPortLink(9, reused.slavePath()) && qxWriteLinkOwner(link) ? 0 : 1);
+    // Until its parent collects it, an ended process stays a zombie with its pid.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(info.si_status, 0);
+    EXPECT_EQ(qxLinkOwner(link), QXLinkOwner::Gone);
+    qxRemoveStaleLinks(qxPortsFolder());
+    EXPECT_FALSE(fs::is_symlink(link));
+    ::waitpid(child, nullptr, 0);
+}
+
 TEST(RegisteredLinks, FolderThatOthersCanChangeIsNotRead)
 {
     TestFolders folders;
