@@ -7,6 +7,8 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/QtServices.h"
+#include "support/PortDiscovery.h"
+#include "support/PortOwner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +40,9 @@ bool CQuillonApp::InitInstance()
                         Prompt::Icon::Error);
         return false;
     }
+
+    // Links left by simulators that were killed hard would otherwise be offered as ports.
+    qxRemoveStaleLinks(qxPortsFolder());
 
     CIniFile ini;
     const SettingsFile settings = SettingsFile::load(ini);

@@ -183,7 +183,9 @@ void CMainFrame::saveData(bool askForName)
     const bool saved = askForName ? m_dataFile.SaveAs(m_doc.rows()) : m_dataFile.Save(m_doc.rows());
     if (saved) {
         m_doc.setPath(m_dataFile.filePath());
-        m_log.Write(QStringLiteral("保存文件：") + m_dataFile.filePath());
+        // A run whose channel list changed is saved as several files.
+        for (const QString& written : m_dataFile.writtenPaths())
+            m_log.Write(QStringLiteral("保存文件：") + written);
     } else if (!m_dataFile.errorText().isEmpty()) {
         Prompt::message(m_dataFile.errorText(), Prompt::Icon::Error);
     }

@@ -1,15 +1,18 @@
 #include "data/CsvFile.h"
 
 #include "data/SavedRowList.h"
+#include "platform/AtomicFile.h"
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
-#include "platform/TextNumbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
+#include <charconv>
+#include <cstdio>
+#include <optional>
 
 namespace {
 QMutex s_pathMutex;
@@ -30,6 +33,49 @@ QByteArrayView nextLine(QByteArrayView content, qsizetype& pos)
         line.chop(1);
     return line;
 }
+
+// A field as this program writes it: an optional minus and decimal digits, nothing else.
+std::optional<qint32> wholeNumber(QByteArrayView field)
+{
+    qint32 value = 0;
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+    if (field.isEmpty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// The channel number of a column name "TK<n><suffix>" (n of one or two digits, 0..35).
+std::optional<int> channelOf(QByteArrayView name, const char* suffix)
+{
+    if (!name.startsWith("TK") || !name.endsWith(suffix))
+        return std::nullopt;
+    const QByteArrayView digits = name.sliced(2, name.size() - 2 - qstrlen(suffix));
+    const std::optional<qint32> channel =
+        digits.size() <= 2 && !digits.startsWith('-') ? wholeNumber(digits) : std::nullopt;
+    if (!channel || *channel >= CsvFile::kMaxChannels)
+        return std::nullopt;
+    return *channel;
+}
+
+// The header this program writes: "TIME", then "TKnn_B,TKnn_R,TKnn_D" per channel
+// position (channel numbers 0..35, written with two digits; one is read as well), at most
+// 36 positions.
+bool parseHeader(QByteArrayView header, PlaybackVector& channels)
+{
+    const QByteArrayList names = QByteArray::fromRawData(header.data(), header.size()).split(',');
+    const qsizetype groups = (names.size() - 1) / 3;
+    if (names.front() != "TIME" || (names.size() - 1) % 3 != 0 || groups > CsvFile::kMaxChannels)
+        return false;
+    for (qsizetype g = 0; g < groups; ++g) {
+        const std::optional<int> base = channelOf(names[1 + 3 * g], "_B");
+        if (!base || channelOf(names[2 + 3 * g], "_R") != base ||
+            channelOf(names[3 + 3 * g], "_D") != base)
+            return false;
+        channels << *base;
+    }
+    return true;
+}
 } // namespace
 
 QString CsvFile::rememberedPath()
@@ -46,19 +92,49 @@ void CsvFile::setRememberedPath(const QString& path)
 
 bool CsvFile::writeFile(const QString& path, const QByteArray& data, QString* errorText)
 {
-    // A temporary file beside the target is renamed over it only when complete, so an
-    // old file is never left half replaced.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    switch (AtomicFile::write(path, data)) {
+    case AtomicFile::Result::Ok:
+        return true;
+    case AtomicFile::Result::OpenFailed:
         if (errorText)
             *errorText = QStringLiteral("文件打开失败：") + path;
         return false;
+    case AtomicFile::Result::WriteFailed:
+        break;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
-        file.cancelWriting();
-        if (errorText)
-            *errorText = QStringLiteral("文件写入失败：") + path;
-        return false;
+    if (errorText)
+        *errorText = QStringLiteral("文件写入失败：") + path;
+    return false;
+}
+
+QString CsvFile::segmentPath(const QString& path, int segment)
+{
+    if (segment <= 1)
+        return path;
+    const QFileInfo info(path);
+    QString name = info.completeBaseName() + QStringLiteral("_%1").arg(segment);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(name);
+}
+
+bool CsvFile::writeRun(const QString& path, const QByteArray& contents, QString* errorText,
+                       QStringList* written)
+{
+    if (written)
+        written->clear();
+    // Sample lines start with a digit or a minus; each line starting with "TIME" opens a
+    // segment.
+    qsizetype begin = 0;
+    for (int segment = 1; begin < contents.size() || segment == 1; ++segment) {
+        qsizetype end = contents.indexOf("\nTIME", begin);
+        end = end < 0 ? contents.size() : end + 1;
+        const QString target = segmentPath(path, segment);
+        if (!writeFile(target, contents.sliced(begin, end - begin), errorText))
+            return false;
+        if (written)
+            *written << target;
+        begin = end;
     }
     return true;
 }
@@ -67,38 +143,39 @@ CsvFile::ReadStatus CsvFile::parse(QByteArrayView content, PlaybackVector& value
 {
     PlaybackVector out;
     qsizetype pos = 0;
-    const QByteArrayView header = nextLine(content, pos);
-
-    // Every "_B" in the header closes a channel name: its two characters before it are the
-    // channel number.
     PlaybackVector channels;
-    qsizetype from = 0;
-    for (qsizetype at = header.indexOf("_B", from); at >= 0; at = header.indexOf("_B", from)) {
-        const qsizetype numberFrom = std::max(from, at - 2);
-        const int channel = leadingInt(header.sliced(numberFrom, at - numberFrom));
-        if (channel < 0 || channel >= kMaxChannels || channels.size() == kMaxChannels)
-            return ReadStatus::Malformed;
-        channels << channel;
-        from = at + 2;
-    }
+    if (!parseHeader(nextLine(content, pos), channels))
+        return ReadStatus::Malformed;
     out << qint32(channels.size()) << channels;
 
+    // Every row has the header's width: a row of another width would shift the time and
+    // the values of every channel after it on replay.
+    const qsizetype width = 1 + 3 * channels.size();
+    qsizetype rows = 0;
     out.reserve(out.size() + content.size() / 4);
     while (pos < content.size()) {
         const QByteArrayView line = nextLine(content, pos);
         if (line.isEmpty())
             continue;
-        qsizetype field = 0;
-        while (true) {
+        qsizetype fields = 0;
+        for (qsizetype field = 0;; ++fields) {
             qsizetype comma = line.indexOf(',', field);
             if (comma < 0)
                 comma = line.size();
-            out << leadingInt(line.sliced(field, comma - field));
+            const std::optional<qint32> number = wholeNumber(line.sliced(field, comma - field));
+            if (!number || fields == width)
+                return ReadStatus::Malformed;
+            out << *number;
             if (comma >= line.size())
                 break;
             field = comma + 1;
         }
+        if (fields + 1 != width)
+            return ReadStatus::Malformed;
+        ++rows;
     }
+    if (rows == 0)
+        return ReadStatus::Malformed;
     values = std::move(out);
     return ReadStatus::Ok;
 }
@@ -159,17 +236,18 @@ bool CsvFile::Read(PlaybackVector& values)
 bool CsvFile::saveData(const QByteArray& data, bool ask)
 {
     m_error.clear();
+    m_written.clear();
     if (!ask) {
         m_path = rememberedPath();
         const QFileInfo info(m_path);
         m_ext = info.suffix();
         m_title = info.completeBaseName();
         m_name = info.fileName();
-        return writeFile(m_path, data, &m_error);
+        return writeRun(m_path, data, &m_error, &m_written);
     }
     if (!choosePath(true))
         return false;
-    if (!writeFile(m_path, data, &m_error))
+    if (!writeRun(m_path, data, &m_error, &m_written))
         return false; // the remembered path stays as it was
     setRememberedPath(m_path);
     return true;

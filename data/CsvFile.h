@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class SavedRowList;
 
@@ -56,6 +57,19 @@ public:
     // only when the new one is complete. false with the error text set on failure.
     static bool writeFile(const QString& path, const QByteArray& data, QString* errorText);
 
+    // Writes a recorded run (SavedRowList::contents()). A run whose channel list changed
+    // holds several segments, each under its own header: the first goes to path, segment
+    // k (from 2) to "<name>_k.<ext>" beside it, each written as writeFile does. written
+    // receives the paths written, in order. false with the error text of the first file
+    // that failed.
+    static bool writeRun(const QString& path, const QByteArray& contents, QString* errorText,
+                         QStringList* written = nullptr);
+    // The file path of segment k (from 1) of a run saved to path.
+    static QString segmentPath(const QString& path, int segment);
+
+    // The files the last successful save wrote, the chosen one first.
+    const QStringList& writtenPaths() const { return m_written; }
+
     enum class ReadStatus
     {
         Ok,
@@ -63,8 +77,9 @@ public:
         Malformed
     };
     static ReadStatus readFile(const QString& path, PlaybackVector& values);
-    // Parses file content; Malformed when the header names more than 36 channels or a
-    // channel number outside 0..35 (the replay could not show them).
+    // Parses file content. Malformed unless the first line is a header as this program
+    // writes it (at most 36 channels, numbers 0..35) and at least one row follows, every
+    // row holding exactly the header's number of whole numbers.
     static ReadStatus parse(QByteArrayView content, PlaybackVector& values);
 
 private:
@@ -76,4 +91,5 @@ private:
     QString m_ext;
     QString m_name;
     QString m_error;
+    QStringList m_written;
 };

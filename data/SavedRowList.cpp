@@ -66,7 +66,7 @@ void SavedRowList::appendBatch(const TouchFrame& frame, bool firstBatch, int max
         return;
     const int samples = std::clamp<int>(frame.sampleCount, 0, TouchFrame::kMaxSamples);
     // Format outside the lock so readers wait only for the copy.
-    const QByteArray header = firstBatch ? headerLine(frame) : QByteArray();
+    const QByteArray header = headerLine(frame);
     QByteArray text;
     std::vector<qsizetype> ends;
     text.reserve(qsizetype(samples) * (8 + positions(frame) * 18));
@@ -83,6 +83,14 @@ void SavedRowList::appendBatch(const TouchFrame& frame, bool firstBatch, int max
         m_text.clear();
         m_start.clear();
         m_first = 0;
+        m_current = header;
+    } else if (m_hasHeader && header != m_current) {
+        // The channel list changed during the run: rows of another width start a new
+        // segment under their own header line, which the file writer saves as a file of
+        // its own, so every file replays with the right columns.
+        m_start.push_back(m_text.size());
+        m_text += header;
+        m_current = header;
     }
     qsizetype begin = 0;
     for (qsizetype end : ends) {
@@ -90,6 +98,7 @@ void SavedRowList::appendBatch(const TouchFrame& frame, bool firstBatch, int max
             // An empty list takes its first line as line 0, which is never trimmed.
             m_header = text.mid(begin, end - begin);
             m_hasHeader = true;
+            m_current = header;
         } else {
             m_start.push_back(m_text.size());
             m_text.append(text.constData() + begin, end - begin);
@@ -108,8 +117,26 @@ void SavedRowList::appendBatch(const TouchFrame& frame, bool firstBatch, int max
 void SavedRowList::trimLocked(int removable)
 {
     const size_t alive = m_start.size() - m_first;
-    m_first += std::min<size_t>(size_t(std::max(removable, 0)), alive);
+    const size_t last = m_first + std::min<size_t>(size_t(std::max(removable, 0)), alive);
+    // A segment header among the dropped lines heads the rows that are kept, and so does
+    // one that would now come first.
+    for (; m_first < m_start.size() && (m_first < last || isHeaderLocked(m_first)); ++m_first) {
+        if (isHeaderLocked(m_first))
+            m_header = lineLocked(m_first);
+    }
     compactLocked();
+}
+
+bool SavedRowList::isHeaderLocked(size_t at) const
+{
+    // Sample lines start with their serial number, headers with "TIME".
+    return m_text.at(m_start[at]) == 'T';
+}
+
+QByteArray SavedRowList::lineLocked(size_t at) const
+{
+    const qsizetype end = at + 1 < m_start.size() ? m_start[at + 1] : m_text.size();
+    return m_text.mid(m_start[at], end - m_start[at]);
 }
 
 void SavedRowList::compactLocked()
@@ -136,6 +163,7 @@ void SavedRowList::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_header.clear();
+    m_current.clear();
     m_hasHeader = false;
     m_text.clear();
     m_start.clear();
@@ -158,8 +186,7 @@ QByteArray SavedRowList::line(qsizetype index) const
     const size_t at = m_first + size_t(index - 1);
     if (at >= m_start.size())
         return QByteArray();
-    const qsizetype end = at + 1 < m_start.size() ? m_start[at + 1] : m_text.size();
-    return m_text.mid(m_start[at], end - m_start[at]);
+    return lineLocked(at);
 }
 
 QByteArrayList SavedRowList::lines() const
@@ -170,10 +197,8 @@ QByteArrayList SavedRowList::lines() const
         return out;
     out.reserve(1 + qsizetype(m_start.size() - m_first));
     out << m_header;
-    for (size_t at = m_first; at < m_start.size(); ++at) {
-        const qsizetype end = at + 1 < m_start.size() ? m_start[at + 1] : m_text.size();
-        out << m_text.mid(m_start[at], end - m_start[at]);
-    }
+    for (size_t at = m_first; at < m_start.size(); ++at)
+        out << lineLocked(at);
     return out;
 }
 
@@ -194,6 +219,7 @@ void SavedRowList::setLines(const QByteArrayList& lines)
 {
     QMutexLocker lock(&m_mutex);
     m_header.clear();
+    m_current.clear();
     m_hasHeader = !lines.isEmpty();
     m_text.clear();
     m_start.clear();
@@ -201,8 +227,11 @@ void SavedRowList::setLines(const QByteArrayList& lines)
     if (lines.isEmpty())
         return;
     m_header = lines.front();
+    m_current = m_header;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         m_start.push_back(m_text.size());
         m_text += lines[i];
+        if (lines[i].startsWith('T'))
+            m_current = lines[i];
     }
 }

@@ -9,7 +9,9 @@ struct TouchFrame;
 class QIODevice;
 
 // The recorded CSV text of a run: line 0 is the header once a run has started, every
-// further line one sample across all channel positions, each ending in CR LF. The lines
+// further line one sample across all channel positions, each ending in CR LF. When the
+// channel list changes during a run, the header of the new list follows as a line of its
+// own and starts a segment (saved as a file of its own). The lines
 // sit in one buffer with an offset per line, so millions of rows cost little more than
 // their text and dropping the oldest rows is cheap.
 //
@@ -43,10 +45,13 @@ public:
 private:
     void trimLocked(int removable);
     void compactLocked();
+    bool isHeaderLocked(size_t at) const;
+    QByteArray lineLocked(size_t at) const;
 
     mutable QMutex m_mutex;
     QByteArray m_header; // empty until a run writes its first batch
     bool m_hasHeader = false;
+    QByteArray m_current;           // header of the newest segment
     QByteArray m_text;              // sample lines back to back
     std::vector<qsizetype> m_start; // start of each sample line in m_text
     size_t m_first = 0;             // index into m_start of the oldest kept line

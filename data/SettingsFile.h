@@ -10,20 +10,22 @@ class CCustomIniFile;
 struct SettingsFile
 {
     static constexpr int kMaxBaudRates = 20;
+    static constexpr int kDefaultBaudRate = 1000000;
 
     QString wndText = QStringLiteral("Quillon");
     QString version = QStringLiteral("2.0.1.0");
     int rateModel = 0;
     QStringList baudRates; // at most 20 texts
-    int initBaudRate = 1000000;
+    int initBaudRate = kDefaultBaudRate;
 
     // "Quillon V2.0.1.0"
     QString caption() const { return wndText + QStringLiteral(" V") + version; }
 
     // The settings file's path: module directory + "Dll/Settings.dll".
     static QString defaultPath();
-    // Reads every key with its default. A baud rate count outside 1..20 shows
-    // "读取波特率参数错误" through the prompt service and the reading goes on.
+    // Reads every key with its default. A baud rate count outside 1..20, a listed rate or
+    // an initial rate that is not a positive number shows "读取波特率参数错误" through the
+    // prompt service (once); bad rates are dropped or take the default, and reading goes on.
     static SettingsFile read(CCustomIniFile& ini);
     // Binds ini to defaultPath() (creating it empty when missing) and reads it.
     static SettingsFile load(CCustomIniFile& ini);

@@ -1,8 +1,9 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -233,15 +234,7 @@ IniText PrivateProfile::load(const QString& path)
 
 bool PrivateProfile::save(const QString& path, const IniText& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AtomicFile::write(path, text.toBytes()) == AtomicFile::Result::Ok;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "support/PortDiscovery.h"
 
 #include "support/PortNumbers.h"
+#include "support/PortOwner.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,8 +42,9 @@ std::optional<uint32_t> portFromLinkName(const std::string& name)
     return n;
 }
 
-// The device a registered link names, if the link is a COM<n> link whose target exists: a
-// link left behind by a program that ended is not a present port.
+// The device a registered link names, if the link is a COM<n> link whose target exists and
+// whose recorded owner (if any) still runs: a link left behind by a program that ended is
+// not a present port, even when another program's terminal now has its target's name.
 std::optional<QXPortInfo> registeredLink(const fs::path& link)
 {
     const std::optional<uint32_t> n = portFromLinkName(link.filename().string());
@@ -50,16 +52,24 @@ std::optional<QXPortInfo> registeredLink(const fs::path& link)
     if (!n || !fs::is_symlink(link, ec))
         return std::nullopt;
     const fs::path target = fs::read_symlink(link, ec);
-    if (ec || !fs::exists(link, ec))
+    if (ec || !fs::exists(link, ec) || qxLinkOwner(link.string()) == QXLinkOwner::Gone)
         return std::nullopt;
     const fs::path device = target.is_absolute() ? target : link.parent_path() / target;
     return QXPortInfo{*n, target.string() + " (COM" + std::to_string(*n) + ")",
                       device.lexically_normal().string()};
 }
 
+// Links are read only from a folder nobody else can plant them in.
+bool portsFolderTrusted()
+{
+    return qxUnsafePortsFolder(qxPortsFolder(), true).empty();
+}
+
 std::vector<QXPortInfo> registeredLinks()
 {
     std::vector<QXPortInfo> ports;
+    if (!portsFolderTrusted())
+        return ports;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(qxPortsFolder(), ec)) {
         if (std::optional<QXPortInfo> port = registeredLink(entry.path()))
@@ -222,8 +232,11 @@ void qxUnregisterPortLink(uint32_t port, const std::string& target)
 {
     const fs::path link = fs::path(qxPortsFolder()) / ("COM" + std::to_string(port));
     std::error_code ec;
-    if (fs::read_symlink(link, ec) == fs::path(target) && !ec)
+    if (fs::read_symlink(link, ec) == fs::path(target) && !ec) {
+        if (qxLinkOwner(link.string()) != QXLinkOwner::None)
+            fs::remove(qxOwnerRecordPath(link.string()), ec);
         fs::remove(link, ec);
+    }
 }
 
 std::string qxSettingsPath()
@@ -265,9 +278,13 @@ std::vector<QXPortInfo> qxEnumeratePorts()
     for (const QXPortInfo& port : ports)
         fixed.push_back(port.number);
     for (const Hotplug& device : hotplug) {
+        // Each numbered device takes its number out of the free ones: two present ports
+        // never share a number.
         const uint32_t n = qxPortNumberForIdentity(device.identity, fixed);
-        if (n != 0 && n <= kMaxPortNumber)
+        if (n != 0 && n <= kMaxPortNumber) {
             ports.push_back({n, device.name + " (COM" + std::to_string(n) + ")", device.node});
+            fixed.push_back(n);
+        }
     }
     std::stable_sort(ports.begin(), ports.end(),
                      [](const QXPortInfo& a, const QXPortInfo& b) { return a.number < b.number; });
@@ -282,7 +299,8 @@ std::string qxDevicePathForPort(uint32_t port)
 {
     // Registered links come first anyway, and need no scan of the system's devices.
     const fs::path link = fs::path(qxPortsFolder()) / ("COM" + std::to_string(port));
-    if (const std::optional<QXPortInfo> registered = registeredLink(link))
+    if (const std::optional<QXPortInfo> registered = registeredLink(link);
+        registered && portsFolderTrusted())
         return registered->devicePath;
     for (const QXPortInfo& info : qxEnumeratePorts()) {
         if (info.number == port)

@@ -12,7 +12,9 @@
 //    identity (its /dev/serial/by-id name) so a replugged adapter keeps its number;
 //    "<model> (COM<n>)";
 //  - Bluetooth rfcomm*: numbered like USB devices, "蓝牙链接 (COM<n>)";
-//  - registered links: a symlink COM<n> in portsFolder() is port n, "<link target> (COM<n>)".
+//  - registered links: a symlink COM<n> in portsFolder() is port n, "<link target> (COM<n>)",
+//    while its target exists and, if it has an owner record, its owner runs (PortOwner.h).
+//    The folder is read only while it is this user's (or root's) and writable by nobody else.
 struct QXPortInfo
 {
     uint32_t number = 0;
@@ -35,8 +37,8 @@ bool qxEnsurePortsFolder();
 // Registers target (a device node such as a pseudo-terminal) as port n, replacing any link
 // of that number in one step; false if n is out of 1..1024 or the link cannot be made.
 bool qxRegisterPortLink(uint32_t port, const std::string& target);
-// Removes the link of port n, but only if it still points at target (another program may
-// have registered the number since).
+// Removes the link of port n and its owner record, but only if it still points at target
+// (another program may have registered the number since).
 void qxUnregisterPortLink(uint32_t port, const std::string& target);
 
 // The library's own settings file: $XDG_CONFIG_HOME/vornatek/QXSupport.ini (or ~/.config/...).

@@ -217,7 +217,9 @@ int32_t CQXSupport::GetHtml(int32_t length, const std::string& address, const st
     curl_easy_cleanup(curl);
     if (result != CURLE_OK && result != CURLE_WRITE_ERROR)
         return -1;
-    if (status == 0 || length <= 0)
+    // Only the page itself is read: an error page (404, 500, ...) may well carry a version
+    // text of its own.
+    if (status != 200 || length <= 0)
         return 0;
     // The page was read line by line into one text: line ends are not part of it.
     std::erase_if(page, [](char c) { return c == '\r' || c == '\n'; });

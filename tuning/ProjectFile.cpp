@@ -1,10 +1,14 @@
 #include "tuning/ProjectFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -71,6 +75,49 @@ bool readRecordBytes(int fd, QByteArray& bytes)
     }
     bytes.truncate(got);
     return true;
+}
+
+// The temporary file of a save is "<project>.<pid>-<n>.tmp" beside the project, so that a
+// save that never finished (its process was killed) can be told by name.
+QString tempName(const QString& target, unsigned serial)
+{
+    return target + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(serial);
+}
+
+// Whether a leftover temporary file belongs to no save under way: its process has ended,
+// or (its pid since taken by another program) nobody holds its lock for a good while.
+bool abandoned(const QString& path, qint64 pid)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::time(nullptr) - st.st_mtime > 60 && lockExclusive(fd);
+    ::close(fd);
+    return old;
+}
+
+// Removes the temporary files that unfinished saves of this project left beside it.
+void removeLeftovers(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+)-\\d+\\.tmp$"));
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch match =
+            pattern.match(QStringView(name).sliced(prefix.size()));
+        const QString path = folder.filePath(name);
+        if (match.hasMatch() && abandoned(path, match.captured(1).toLongLong()))
+            ::unlink(encoded(path).constData());
+    }
 }
 
 } // namespace
@@ -140,18 +187,19 @@ QString ProjectFile::writeFile(const QString& path, const ProjectRecord& record,
         }
     }
 
+    removeLeftovers(target);
     // A new file gets the usual permissions (0666 less the umask), a replaced one keeps its own.
+    // Locked from the start, so nobody takes it for a leftover while it is written.
     static std::atomic<unsigned> serial{0};
-    const QByteArray tmpName =
-        encoded(target + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(serial++));
+    const QByteArray tmpName = encoded(tempName(target, serial++));
     const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (guard >= 0)
             ::close(guard);
         return openFailed(path);
     }
-    const bool ok = (!oldMode || ::fchmod(fd, *oldMode) == 0) && writeAll(fd, record.toBytes()) &&
-                    ::fsync(fd) == 0 && lockExclusive(fd) &&
+    const bool ok = lockExclusive(fd) && (!oldMode || ::fchmod(fd, *oldMode) == 0) &&
+                    writeAll(fd, record.toBytes()) && ::fsync(fd) == 0 &&
                     ::rename(tmpName.constData(), targetName.constData()) == 0;
     if (guard >= 0)
         ::close(guard);
@@ -176,6 +224,7 @@ QString ProjectFile::read(const QString& path, ProjectRecord& record)
 {
     if (path.isEmpty())
         return openFailed(path);
+    removeLeftovers(realTarget(path));
     const int fd = ::open(encoded(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return openFailed(path);

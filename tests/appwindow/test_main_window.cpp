@@ -12,6 +12,7 @@
 #include "tools/qxsim/Simulator.h"
 
 #include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
 
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +263,26 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     frame->onCommand(cmd::DataLoad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
     ASSERT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+
+    // Random bytes are refused and the replayed run stays on screen.
+    QPushButton* firstChannel = frame->displayPane()->form()->button(1006);
+    ASSERT_NE(firstChannel, nullptr);
+    ASSERT_TRUE(firstChannel->isVisibleTo(frame.get()));
+    const QString garbage = m_dir.path() + "/garbage.CSV";
+    QFile garbageFile(garbage);
+    ASSERT_TRUE(garbageFile.open(QIODevice::WriteOnly));
+    QByteArray noise(5000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    garbageFile.write(noise);
+    garbageFile.close();
+    m_services.prompt.shown.clear();
+    m_services.chooser.results.push_back(garbage);
+    frame->onCommand(cmd::DataLoad);
+    EXPECT_EQ(m_services.prompt.texts(), QStringList{"加载文件错误！"});
+    EXPECT_TRUE(frame->runControl().isIdle());
+    EXPECT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+    EXPECT_TRUE(firstChannel->isVisibleTo(frame.get()));
 }
 
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)

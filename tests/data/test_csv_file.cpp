@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 #include "data/SavedRowList.h"
 #include "link/TouchFrame.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/RecordingServices.h"
 #include "platform/testing/TestFiles.h"
 
@@ -58,15 +59,22 @@ TEST_F(CsvFileTest, SavedRunReadsBackIntoThePlaybackVector)
                                       32767, 2001, 65535, 32767}));
 }
 
-TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
+TEST_F(CsvFileTest, ParserAcceptsOnlyThisProgramsFilesAndRowsOfTheHeadersWidth)
 {
     QByteArray tooMany = "TIME";
     for (int ch = 0; ch < 37; ++ch)
         tooMany +=
             QString::asprintf(",TK%02d_B,TK%02d_R,TK%02d_D", ch % 36, ch % 36, ch % 36).toLatin1();
     QByteArray all36 = "TIME";
-    for (int ch = 0; ch < 36; ++ch)
-        all36 += QString::asprintf(",TK%02d_B", ch).toLatin1();
+    QByteArray row36 = "7";
+    for (int ch = 0; ch < 36; ++ch) {
+        all36 += QString::asprintf(",TK%02d_B,TK%02d_R,TK%02d_D", ch, ch, ch).toLatin1();
+        row36 += ",1,2,3";
+    }
+    QByteArray garbage(5000, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    const QByteArray one = "TIME,TK02_B,TK02_R,TK02_D\r\n";
     const struct
     {
         const char* name;
@@ -74,32 +82,62 @@ TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
         CsvFile::ReadStatus status;
         PlaybackVector values;
     } cases[] = {
-        {"empty file", "", CsvFile::ReadStatus::Ok, {0}},
-        {"header without _B keeps data", "TIME,A,B\r\n1,2\r\n", CsvFile::ReadStatus::Ok, {0, 1, 2}},
-        {"_B at the start", "_B,1\r\n5\r\n", CsvFile::ReadStatus::Ok, {1, 0, 5}},
-        {"one character before _B", "7_B\n", CsvFile::ReadStatus::Ok, {1, 7}},
-        {"two names back to back", "TK03_B_B\n", CsvFile::ReadStatus::Ok, {2, 3, 0}},
-        {"LF only, no final line end", "TIME,TK02_B\n4,-5", CsvFile::ReadStatus::Ok, {1, 2, 4, -5}},
-        {"fields that are no numbers",
-         "TIME,TK01_B\r\nabc,,-7x, 4,+3\r\n",
+        {"LF only, no final line end",
+         "TIME,TK02_B,TK02_R,TK02_D\n4,1,2,-5",
          CsvFile::ReadStatus::Ok,
-         {1, 1, 0, 0, -7, 4, 3}},
-        {"blank lines hold no fields",
-         "TIME,TK01_B\r\n\r\n1\r\n\n2\r\n",
+         {1, 2, 4, 1, 2, -5}},
+        {"blank lines are skipped",
+         one + "\r\n1,2,3,4\r\n\n",
          CsvFile::ReadStatus::Ok,
-         {1, 1, 1, 2}},
-        {"numbers beyond 32 bits are clamped",
-         "x\n99999999999,-99999999999\n",
+         {1, 2, 1, 2, 3, 4}},
+        {"no channel", "TIME\r\n0\r\n1\r\n", CsvFile::ReadStatus::Ok, {0, 0, 1}},
+        {"one-digit channel number",
+         "TIME,TK3_B,TK3_R,TK3_D\r\n0,1,2,3\r\n",
          CsvFile::ReadStatus::Ok,
-         {0, 2147483647, -2147483647 - 1}},
-        {"36 channels", all36, CsvFile::ReadStatus::Ok, {}},
+         {1, 3, 0, 1, 2, 3}},
+        {"36 channels", all36 + "\r\n" + row36 + "\r\n", CsvFile::ReadStatus::Ok, {}},
+        {"empty file", "", CsvFile::ReadStatus::Malformed, {}},
+        {"random bytes", garbage, CsvFile::ReadStatus::Malformed, {}},
+        {"header only, no data line", one, CsvFile::ReadStatus::Malformed, {}},
+        {"header without channel names",
+         "TIME,A,B\r\n1,2,3\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"names of different channels in one group",
+         "TIME,TK02_B,TK03_R,TK02_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
         {"more than 36 channels", tooMany + "\r\n0\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"channel number beyond 35", "TIME,TK36_B\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"negative channel number", "TIME,-1_B\r\n", CsvFile::ReadStatus::Malformed, {}},
-        {"binary bytes",
-         QByteArray("\0_B\xff\r\n\0,\x80\n", 10),
-         CsvFile::ReadStatus::Ok,
-         {1, 0, 0, 0}},
+        {"three-digit channel number",
+         "TIME,TK003_B,TK003_R,TK003_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"names in another order",
+         "TIME,TK02_R,TK02_B,TK02_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"channel number beyond 35",
+         "TIME,TK36_B,TK36_R,TK36_D\r\n1,2,3,4\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"row narrower than the header",
+         one + "1,2,3,4\r\n5,6,7\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"row wider than the header",
+         one + "1,2,3,4,5,6,7\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"field that is no number", one + "1,2,x,4\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"empty field", one + "1,,3,4\r\n", CsvFile::ReadStatus::Malformed, {}},
+        {"number beyond 32 bits",
+         one + "1,2,3,99999999999\r\n",
+         CsvFile::ReadStatus::Malformed,
+         {}},
+        {"binary bytes after a header",
+         one + QByteArray("\0,\x80,1,2\n", 9),
+         CsvFile::ReadStatus::Malformed,
+         {}},
     };
     for (const auto& c : cases) {
         PlaybackVector values{99};
@@ -111,8 +149,8 @@ TEST_F(CsvFileTest, ParserHandlesOddInputSafely)
         }
     }
     PlaybackVector values;
-    CsvFile::parse(all36, values);
-    ASSERT_EQ(values.size(), 37);
+    CsvFile::parse(all36 + "\r\n" + row36, values);
+    ASSERT_EQ(values.size(), 37 + 109);
     EXPECT_EQ(values[0], 36);
     EXPECT_EQ(values[36], 35);
 }
@@ -174,6 +212,7 @@ TEST_F(CsvFileTest, WriteReplacesAnOldFileWhole)
 TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
 {
     ASSERT_TRUE(testfiles::write(path("bad.CSV"), "TIME,TK77_B\r\n1\r\n"));
+    ASSERT_TRUE(testfiles::write(path("garbage.CSV"), "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
     ASSERT_TRUE(testfiles::write(path("good.CSV"), "TIME,TK05_B,TK05_R,TK05_D\r\n0,1,2,-3\r\n"));
     const struct
     {
@@ -184,6 +223,7 @@ TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
         {std::nullopt, false, {}},
         {path("missing.CSV"), false, {QStringLiteral("打开文件失败")}},
         {path("bad.CSV"), false, {QStringLiteral("加载文件错误！")}},
+        {path("garbage.CSV"), false, {QStringLiteral("加载文件错误！")}},
         {dir.path() + "/", false, {QStringLiteral("文件名不能为空")}},
         {path("good.CSV"), true, {}},
     };
@@ -200,6 +240,81 @@ TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
         } else {
             EXPECT_EQ(values, PlaybackVector{42}) << "a failed load leaves the vector alone";
         }
+    }
+}
+TEST_F(CsvFileTest, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo)
+{
+    const QByteArray old = "TIME,TK01_B,TK01_R,TK01_D\r\n0,1,2,3\r\n";
+    SavedRowList rows;
+    recordedRun(rows);
+
+    // A size limit makes every larger write fail, as a full disk does.
+    const QString limited = path("limited.CSV");
+    ASSERT_TRUE(testfiles::write(limited, old));
+    const QByteArray big(8192, '1');
+    EXPECT_TRUE(runWithFileSizeLimit(1024, [&] {
+        QString error;
+        return !CsvFile::writeFile(limited, big, &error) &&
+               error == QStringLiteral("文件写入失败：") + limited;
+    }));
+    EXPECT_EQ(testfiles::read(limited), old);
+
+    SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString target = disk.filePath("old.CSV");
+    ASSERT_TRUE(testfiles::write(target, old));
+    disk.fill();
+    CsvFile::setRememberedPath(path("kept.CSV"));
+    services.chooser.results = {target};
+    CsvFile file;
+    EXPECT_FALSE(file.SaveAs(rows)) << "a few rows, far below any write buffer";
+    EXPECT_EQ(file.errorText(), QStringLiteral("文件写入失败：") + target);
+    EXPECT_EQ(testfiles::read(target), old);
+    EXPECT_EQ(disk.entries(), QStringList{"old.CSV"}) << "no temporary file left";
+    EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
+}
+TEST_F(CsvFileTest, RunWhoseChannelListChangedIsSavedAsFilesThatEachReplayExactly)
+{
+    auto batch = [](std::initializer_list<int> channels, int serial) {
+        auto f = std::make_unique<TouchFrame>();
+        f->channelCount = uint8_t(channels.size());
+        int p = 0;
+        for (int ch : channels)
+            f->channelIds[p++] = uint8_t(ch);
+        f->sampleCount = 1;
+        f->sampleSerial[0] = serial;
+        for (p = 0; p < f->channelCount; ++p) {
+            f->baseLine[TouchFrame::at(p, 0)] = uint16_t(10 * serial + p);
+            f->rawData[TouchFrame::at(p, 0)] = 7;
+            f->differ[TouchFrame::at(p, 0)] = -1;
+        }
+        return f;
+    };
+    SavedRowList rows;
+    rows.appendBatch(*batch({1, 12}, 0), true, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({1, 12}, 1), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({3}, 2), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*batch({1, 12}, 3), false, SavedRowList::kNoLimit);
+
+    services.chooser.results = {path("run.CSV")};
+    CsvFile file;
+    ASSERT_TRUE(file.SaveAs(rows)) << file.errorText().toStdString();
+    EXPECT_EQ(file.writtenPaths(),
+              (QStringList{path("run.CSV"), path("run_2.CSV"), path("run_3.CSV")}));
+    const struct
+    {
+        const char* name;
+        PlaybackVector values;
+    } files[] = {
+        {"run.CSV", {2, 1, 12, 0, 0, 7, -1, 1, 7, -1, 1, 10, 7, -1, 11, 7, -1}},
+        {"run_2.CSV", {1, 3, 2, 20, 7, -1}},
+        {"run_3.CSV", {2, 1, 12, 3, 30, 7, -1, 31, 7, -1}},
+    };
+    for (const auto& f : files) {
+        PlaybackVector values;
+        EXPECT_EQ(CsvFile::readFile(path(f.name), values), CsvFile::ReadStatus::Ok) << f.name;
+        EXPECT_EQ(values, f.values) << f.name;
     }
 }
 } // namespace

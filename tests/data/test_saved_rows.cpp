@@ -168,4 +168,30 @@ TEST(SavedRows, SetLinesRestoresAList)
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_EQ(rows.contents(), QByteArray());
 }
+TEST(SavedRows, ChannelListChangeStartsASegmentUnderItsOwnHeader)
+{
+    const QByteArray wide = SavedRowList::headerLine(*makeBatch({1, 12}, 0, 1));
+    const QByteArray narrow = SavedRowList::headerLine(*makeBatch({5}, 0, 1));
+    SavedRowList rows;
+    rows.appendBatch(*makeBatch({1, 12}, 0, 2), true, SavedRowList::kNoLimit);
+    rows.appendBatch(*makeBatch({5}, 2, 2), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*makeBatch({5}, 4, 1), false, SavedRowList::kNoLimit);
+    rows.appendBatch(*makeBatch({12, 1}, 5, 1), false, SavedRowList::kNoLimit);
+    const QByteArrayList lines = rows.lines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], wide);
+    EXPECT_EQ(lines[3], narrow) << "the change of list is marked once";
+    EXPECT_TRUE(lines[4].startsWith("2,1000,"));
+    EXPECT_EQ(lines[7], SavedRowList::headerLine(*makeBatch({12, 1}, 0, 1)))
+        << "the same count in another order is another list";
+
+    // Trimming the whole first segment away leaves the rows under the header they belong to.
+    SavedRowList trimmed;
+    trimmed.appendBatch(*makeBatch({1, 12}, 0, 2), true, 3);
+    trimmed.appendBatch(*makeBatch({5}, 2, 3), false, 3);
+    EXPECT_EQ(trimmed.lines(),
+              (QByteArrayList{narrow, SavedRowList::sampleLine(*makeBatch({5}, 2, 3), 0),
+                              SavedRowList::sampleLine(*makeBatch({5}, 2, 3), 1),
+                              SavedRowList::sampleLine(*makeBatch({5}, 2, 3), 2)}));
+}
 } // namespace

@@ -88,4 +88,36 @@ TEST_F(SettingsFileTest, BaudRateCountOutsideTheRangeWarnsAndStaysBounded)
     CIniFile ini;
     EXPECT_EQ(SettingsFile::load(ini).baudRates, (QStringList{"9600", "1000000"}));
 }
+TEST_F(SettingsFileTest, RatesThatAreNoNumbersFallBackWithTheMessage)
+{
+    const QByteArray list = "[Baudrate]\r\ntotal=2\r\nbaudrate0=9600\r\nbaudrate1=115200\r\n";
+    const struct
+    {
+        QByteArray extra;
+        int init;
+        QStringList rates;
+        bool warned;
+    } cases[] = {
+        {"init=115200\r\n", 115200, {"9600", "115200"}, false},
+        {"", 1000000, {"9600", "115200"}, false},
+        {"init=abc\r\n", 1000000, {"9600", "115200"}, true},
+        {"init=0\r\n", 1000000, {"9600", "115200"}, true},
+        {"init=-9600\r\n", 1000000, {"9600", "115200"}, true},
+        {"init=9600\r\nbaudrate1=fast\r\n", 9600, {"9600"}, true}, // replaces 115200
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra.toStdString());
+        services.prompt.shown.clear();
+        // A key written twice counts once (the first): an extra entry replaces the list's.
+        QByteArray file = list;
+        if (c.extra.contains("baudrate1="))
+            file.replace("baudrate1=115200\r\n", "");
+        writeSettings(file + c.extra);
+        CIniFile ini;
+        const SettingsFile s = SettingsFile::load(ini);
+        EXPECT_EQ(s.initBaudRate, c.init);
+        EXPECT_EQ(s.baudRates, c.rates);
+        EXPECT_EQ(services.prompt.texts(), c.warned ? QStringList{kBaudMessage} : QStringList{});
+    }
+}
 } // namespace

@@ -1,8 +1,12 @@
+#include "data/CsvFile.h"
+#include "platform/testing/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,22 +112,108 @@ TEST_F(CliTest, FailedRunStillWritesItsRows)
     EXPECT_GT(fileLines(csv).size(), 100);
 }
 
-TEST_F(CliTest, InterruptStopsNormallyAndWritesTheRows)
+TEST_F(CliTest, InterruptOrHangUpStopsNormallyAndWritesTheRows)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        startSim();
+        const QString csv = dir.filePath(QStringLiteral("interrupted-%1.csv").arg(signal));
+        QProcess process;
+        process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
+                      {"record", "--port", port(), "--seconds", "60", "--out", csv});
+        ASSERT_TRUE(sim->waitUntil([&] { return sim->stats().framesSent > 200; },
+                                   std::chrono::seconds(10)));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_GT(fileLines(csv).size(), 100);
+        EXPECT_EQ(sim->commands().back().kind, qxsim::CommandKind::PowerSelect); // stop sequence
+        EXPECT_FALSE(sim->streaming());
+    }
+}
+
+TEST_F(CliTest, SampleLimitCountsSamplesThatNoChannelShows)
+{
+    qxsim::SimConfig config;
+    config.format.channelMask = 0; // every frame lists no channel
+    startSim(config);
+    const QString csv = dir.filePath("none.csv");
+    ASSERT_EQ(run({"record", "--port", port(), "--samples", "50", "--out", csv}, 10000), 0)
+        << out.toStdString() << err.toStdString();
+    const QByteArrayList lines = fileLines(csv);
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(lines[0], "TIME\r");
+    EXPECT_TRUE(out.contains("samples: 50 ")) << out.toStdString();
+
+    // With no rows kept the run still counts its samples and ends.
+    ASSERT_EQ(run({"record", "--port", port(), "--samples", "50", "--max-rows", "0", "--out", csv},
+                  10000),
+              0)
+        << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("samples: 50 ")) << out.toStdString();
+}
+
+TEST_F(CliTest, RecordOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString csv = disk.filePath("old.csv");
+    {
+        QFile old(csv);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("TIME\r\n0\r\n") == 9);
+    }
+    disk.fill();
+    startSim();
+    EXPECT_EQ(run({"record", "--port", port(), "--samples", "50", "--out", csv}), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("文件写入失败：") + csv)) << err.toStdString();
+    EXPECT_FALSE(out.contains("rows written")) << out.toStdString();
+    EXPECT_EQ(fileLines(csv), (QByteArrayList{"TIME\r", "0\r"}));
+}
+
+TEST_F(CliTest, ChannelListChangeDuringARecordSavesAFileForEachList)
 {
     startSim();
-    const QString csv = dir.filePath("interrupted.csv");
+    const QString csv = dir.filePath("changed.csv");
     QProcess process;
     process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
                   {"record", "--port", port(), "--seconds", "60", "--out", csv});
     ASSERT_TRUE(
-        sim->waitUntil([&] { return sim->stats().framesSent > 200; }, std::chrono::seconds(10)));
+        sim->waitUntil([&] { return sim->stats().framesSent > 100; }, std::chrono::seconds(10)));
+    qxsim::FrameFormat narrower = sim->format();
+    narrower.channelMask = 1; // TK01 only
+    ASSERT_TRUE(sim->setFormat(narrower));
+    const uint64_t changedAt = sim->stats().framesSent;
+    ASSERT_TRUE(sim->waitUntil([&] { return sim->stats().framesSent > changedAt + 100; },
+                               std::chrono::seconds(10)));
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_GT(fileLines(csv).size(), 100);
-    EXPECT_EQ(sim->commands().back().kind, qxsim::CommandKind::PowerSelect); // stop sequence
-    EXPECT_FALSE(sim->streaming());
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(csv + ", " + dir.filePath("changed_2.csv")))
+        << output.toStdString();
+
+    const struct
+    {
+        QString path;
+        QByteArray header;
+    } files[] = {
+        {csv, "TIME,TK01_B,TK01_R,TK01_D,TK12_B,TK12_R,TK12_D\r"},
+        {dir.filePath("changed_2.csv"), "TIME,TK01_B,TK01_R,TK01_D\r"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path.toStdString());
+        const QByteArrayList lines = fileLines(f.path);
+        ASSERT_GT(lines.size(), 10);
+        EXPECT_EQ(lines[0], f.header);
+        const qsizetype width = f.header.count(',') + 1;
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i].count(',') + 1, width) << i << ": " << lines[i].constData();
+        PlaybackVector values;
+        EXPECT_EQ(CsvFile::readFile(f.path, values), CsvFile::ReadStatus::Ok);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("changed_3.csv")));
 }
 
 TEST_F(CliTest, RecordRefusesBadArguments)

@@ -1,4 +1,5 @@
 #include "platform/PrivateProfile.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/TestFiles.h"
 
 #include <QDir>
@@ -216,5 +217,31 @@ TEST_F(ProfileFile, UnreadableFileReadsAsEmpty)
     ASSERT_TRUE(QDir(dir.path()).mkdir("set.ini"));
     EXPECT_FALSE(PrivateProfile::readString(path(), "A", "k"));
     EXPECT_FALSE(PrivateProfile::writeString(path(), "A", "k", "v"));
+}
+// A write that cannot reach the disk fails and leaves the old file as it was.
+TEST(ProfileFileOnAFullDisk, FailedWriteKeepsTheOldFile)
+{
+    const QByteArray old = "[A]\r\nk=1\r\n";
+    const QString bigValue(4096, QLatin1Char('v'));
+
+    QTemporaryDir dir;
+    const QString limited = dir.filePath("set.ini");
+    ASSERT_TRUE(testfiles::write(limited, old));
+    EXPECT_TRUE(runWithFileSizeLimit(1024, [&] {
+        return !PrivateProfile::writeString(limited, "A", "k", bigValue);
+    })) << "a write beyond the size limit must report failure";
+    EXPECT_EQ(testfiles::read(limited), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"set.ini"});
+
+    SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString full = disk.filePath("set.ini");
+    ASSERT_TRUE(testfiles::write(full, old));
+    disk.fill();
+    // Smaller than any write buffer: the failure must still be seen.
+    EXPECT_FALSE(PrivateProfile::writeString(full, "A", "k", "2"));
+    EXPECT_EQ(testfiles::read(full), old);
+    EXPECT_EQ(disk.entries(), QStringList{"set.ini"});
 }
 } // namespace

@@ -132,6 +132,24 @@ TEST_F(SimProgram, AnnouncesItsPortAndRemovesTheLinkOnSignals)
     }
 }
 
+TEST_F(SimProgram, ALinkLeftByAKilledSimulatorIsRemovedAtTheNextStart)
+{
+    const std::string ports = runtime + "/quillon/ports";
+    {
+        SimProcess killed(runtime, {});
+        ASSERT_EQ(killed.readLine(5s).rfind("qxsim: COM3 -> ", 0), 0u);
+        EXPECT_TRUE(fs::exists(ports + "/COM3.owner"));
+        killed.finish(SIGKILL);
+    }
+    ASSERT_TRUE(fs::is_symlink(ports + "/COM3")) << "a hard kill leaves the link";
+    SimProcess next(runtime, {});
+    const std::string line = next.readLine(5s);
+    EXPECT_EQ(line.rfind("qxsim: COM3 -> ", 0), 0u) << "the number is free again: " << line;
+    EXPECT_EQ(fs::read_symlink(ports + "/COM3").string(), line.substr(line.find("/dev/")));
+    EXPECT_EQ(next.finish(SIGTERM), 0);
+    EXPECT_TRUE(fs::is_empty(ports)) << "link and record both gone";
+}
+
 TEST_F(SimProgram, ControlLinesAndCommandLogOnItsOutput)
 {
     SimProcess sim(runtime, {"--log-commands", "--channels", "2", "--rate", "200"});

@@ -4,6 +4,7 @@
 #include "support/PortDiscovery.h"
 #include "support/PortMonitor.h"
 #include "support/PortNumbers.h"
+#include "support/PortOwner.h"
 #include "support/ProfileFile.h"
 #include "support/QXSupport.h"
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,92 @@ TEST(RegisteredLinks, EveryLiveComLinkIsAPort)
     EXPECT_EQ(std::find(list.begin(), list.end(), 9u), list.end());
 }
 
+// Registers COM<port> -> target from a process that then ends, with its owner record.
+void registerFromAnEndedProcess(uint32_t port, const std::string& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool ok = qxRegisterPortLink(port, target) &&
+                        qxWriteLinkOwner(qxPortsFolder() + "/COM" + std::to_string(port));
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(RegisteredLinks, ALinkWhoseOwnerEndedIsNoPortAndIsRemoved)
+{
+    TestFolders folders;
+    // Terminals that live on, as when a killed simulator's terminal name is reused.
+    PtyTarget reused(20);
+    PtyTarget plain(21);
+    registerFromAnEndedProcess(5, reused.slavePath());
+    const std::string five = qxPortsFolder() + "/COM5";
+    ASSERT_TRUE(fs::is_symlink(five));
+    EXPECT_EQ(qxLinkOwner(five), QXLinkOwner::Gone);
+    // A live owner keeps its link present.
+    ASSERT_TRUE(qxRegisterPortLink(6, reused.slavePath()));
+    ASSERT_TRUE(qxWriteLinkOwner(qxPortsFolder() + "/COM6"));
+    EXPECT_EQ(qxLinkOwner(qxPortsFolder() + "/COM6"), QXLinkOwner::Alive);
+    // A record left from an older link of the same name does not judge a newer one.
+    registerFromAnEndedProcess(7, reused.slavePath());
+    ASSERT_TRUE(qxRegisterPortLink(7, plain.slavePath()));
+    EXPECT_EQ(qxLinkOwner(qxPortsFolder() + "/COM7"), QXLinkOwner::None);
+
+    std::vector<uint32_t> numbers;
+    for (const QXPortInfo& port : registeredOnly())
+        numbers.push_back(port.number);
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{6, 7, 20, 21}));
+    EXPECT_EQ(qxDevicePathForPort(5), "");
+
+    qxRemoveStaleLinks(qxPortsFolder());
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(qxPortsFolder()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"COM20", "COM21", "COM6", "COM6.owner", "COM7"}));
+
+    qxUnregisterPortLink(6, reused.slavePath());
+    EXPECT_FALSE(fs::exists(qxPortsFolder() + "/COM6.owner")) << "the record goes with its link";
+}
+
+TEST(RegisteredLinks, AnOwnerThatEndedButIsNotYetReapedHasGone)
+{
+    TestFolders folders;
+    PtyTarget reused(22);
+    const std::string link = qxPortsFolder() + "/COM9";
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(qxRegisterPortLink(9, reused.slavePath()) && qxWriteLinkOwner(link) ? 0 : 1);
+    // Until its parent collects it, an ended process stays a zombie with its pid.
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(info.si_status, 0);
+    EXPECT_EQ(qxLinkOwner(link), QXLinkOwner::Gone);
+    qxRemoveStaleLinks(qxPortsFolder());
+    EXPECT_FALSE(fs::is_symlink(link));
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(RegisteredLinks, FolderThatOthersCanChangeIsNotRead)
+{
+    TestFolders folders;
+    PtyTarget target(8);
+    ASSERT_EQ(registeredOnly().size(), 1u);
+    fs::permissions(qxPortsFolder(), fs::perms::others_write, fs::perm_options::add);
+    EXPECT_TRUE(registeredOnly().empty());
+    EXPECT_EQ(qxDevicePathForPort(8), "");
+    fs::permissions(qxPortsFolder(), fs::perms::others_write, fs::perm_options::remove);
+    EXPECT_EQ(registeredOnly().size(), 1u);
+    if (::geteuid() == 0) {
+        // Another user's folder, as someone else may have made it under /tmp first.
+        ASSERT_EQ(::chown(qxPortsFolder().c_str(), 65534, 65534), 0);
+        EXPECT_TRUE(registeredOnly().empty());
+        ASSERT_EQ(::chown(qxPortsFolder().c_str(), 0, 0), 0);
+    }
+}
+
 TEST(RegisteredLinks, RegisteringReplacesAndUnregisteringLeavesOthersAlone)
 {
     TestFolders folders;
@@ -160,8 +248,8 @@ TEST(RememberedNumbers, NewDevicesTakeTheLowestFreeNumberAndKeepIt)
     TestFolders folders;
     EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {}), 3u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-FTDI_FT232R_A1-if00-port0", {4}), 5u);
-    // Numbers stay with their devices, whatever is taken by the time they come back.
-    EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {3, 4}), 3u);
+    // Numbers stay with their devices, whatever else is taken by the time they come back.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-1a86_USB_Serial-if00-port0", {4, 7}), 3u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-FTDI_FT232R_A1-if00-port0", {}), 5u);
     EXPECT_EQ(qxPortNumberForIdentity("usb-other", {}), 4u);
     EXPECT_EQ(qxPortNumberForIdentity("odd=name[1]", {}), 6u);
@@ -172,6 +260,22 @@ TEST(RememberedNumbers, NewDevicesTakeTheLowestFreeNumberAndKeepIt)
     ASSERT_TRUE(settings.load());
     EXPECT_EQ(settings.getInt("Ports", "usb-FTDI_FT232R_A1-if00-port0", 0), 5);
     EXPECT_EQ(qxSettingsPath(), (folders.root() / "config/vornatek/QXSupport.ini").string());
+}
+
+TEST(RememberedNumbers, ANumberHeldByAnotherPortIsNeverShared)
+{
+    TestFolders folders;
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {}), 3u);
+    EXPECT_EQ(qxPortNumberForIdentity("usb-other", {3}), 4u);
+    // The simulator (or another link) holds COM3 when the adapter comes back: it gets the
+    // lowest number neither present nor remembered for another device.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {3}), 5u);
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {3, 5}), 6u);
+    QXProfileFile settings(qxSettingsPath());
+    ASSERT_TRUE(settings.load());
+    EXPECT_EQ(settings.getInt("Ports", "usb-adapter", 0), 3) << "the stand-in is not remembered";
+    // Once COM3 is free again the adapter has it back.
+    EXPECT_EQ(qxPortNumberForIdentity("usb-adapter", {4}), 3u);
 }
 
 bool readableWithin(int fd, int ms)

@@ -175,6 +175,9 @@ TEST_F(UpdateCheck, FailuresEndQuietly)
     const Case cases[] = {
         {"page without the key", "<html>nothing here</html>", 200, true, "2017/3/6", true},
         {"server error page", "Internal error", 500, true, "2017/3/6", true},
+        {"missing page that names a version", kPage, 404, true, "2017/3/6", true},
+        {"server error that names a version", kPage, 503, true, "2017/3/6", true},
+        {"no content", kPage, 204, true, "2017/3/6", true},
         {"nobody listening", "", 200, false, "2017/3/6", true},
         {"unparsable LastTime", kPage, 200, true, "last tuesday", false},
         {"impossible LastTime", kPage, 200, true, "2017/2/30", false},

@@ -10,6 +10,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +136,60 @@ TEST(ProjectFileTest, FailedWriteLeavesOldFileWhole)
     EXPECT_NE(other.read(path, r), "") << "the project stays held";
 
     EXPECT_NE(file.write(dir.path() + "/no/such/folder/p.qxtk", numbered(3)), "");
+}
+
+// A pid that names no running process.
+pid_t endedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(ProjectFileTest, SaveOrOpenRemovesWhatKilledSavesLeftBehind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.qxtk");
+    const QString dead = QStringLiteral("P.qxtk.%1-3.tmp").arg(endedPid());
+    // Kept: a save under way in a running process, another project's file, other names.
+    const QString running = QStringLiteral("P.qxtk.%1-0.tmp").arg(::getppid());
+    const QStringList kept = {running, QStringLiteral("Q.qxtk.%1-0.tmp").arg(endedPid()),
+                              "P.qxtk.notes.tmp", "P.qxtk.bak"};
+    for (const QString& name : kept + QStringList{dead})
+        writeBytes(dir.filePath(name), "half a project");
+
+    ProjectFile file;
+    ASSERT_EQ(file.write(path, numbered(1)), "");
+    QStringList expected = kept + QStringList{"P.qxtk"};
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), expected);
+
+    writeBytes(dir.filePath(dead), "half a project");
+    ProjectRecord r;
+    ASSERT_EQ(file.read(path, r), "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), expected) << "opening cleans up as well";
+}
+
+TEST(ProjectFileTest, SaveAfterAKillDuringSavesLeavesOnlyTheProject)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("P.qxtk");
+    for (int round = 0; round < 5; ++round) {
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            ProjectFile file;
+            for (int i = 0;; ++i)
+                file.writeCopy(path, numbered(i));
+        }
+        ::usleep(20000 + 7000 * round);
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        ProjectFile file;
+        ASSERT_EQ(file.write(path, numbered(-1)), "");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"P.qxtk"});
+    }
 }
 
 TEST(ProjectFileTest, SaveKeepsPermissionsAndFollowsLinks)

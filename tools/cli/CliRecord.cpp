@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -34,29 +35,31 @@ void onInterrupt(int)
 
 // Keeps the rows of the run and prints each status as it comes. With a sample limit,
 // rows beyond it are not kept and the run is asked to stop.
+//
+// The worker runs without a row limit so that every batch comes here, shown or not, and
+// counts; the user's limit (maxRows) is applied to the kept rows here.
 class Recorder : public AcquisitionSink
 {
 public:
-    Recorder(qint64 sampleLimit) : m_limit(sampleLimit) {}
+    Recorder(qint64 sampleLimit, int maxRows) : m_limit(sampleLimit), m_maxRows(maxRows) {}
     void setControl(RunControl* control) { m_control = control; }
 
-    void batchReady(const TouchFrame& frame) override
-    {
-        m_samples += frame.sampleCount;
-        if (m_limit > 0 && m_samples >= m_limit)
-            m_control->stop();
-    }
+    void batchReady(const TouchFrame&) override {}
 
-    void appendRows(const TouchFrame& frame, bool firstBatch, int maxRows) override
+    void appendRows(const TouchFrame& frame, bool firstBatch, int) override
     {
         const qint64 room = m_limit > 0 ? m_limit - m_samples : frame.sampleCount;
-        if (room >= frame.sampleCount) {
-            rows.appendBatch(frame, firstBatch, maxRows);
-        } else if (room > 0) {
+        const int taken = int(std::clamp<qint64>(room, 0, frame.sampleCount));
+        if (taken == frame.sampleCount) {
+            rows.appendBatch(frame, firstBatch, m_maxRows);
+        } else if (taken > 0) {
             auto part = std::make_unique<TouchFrame>(frame);
-            part->sampleCount = int(room);
-            rows.appendBatch(*part, firstBatch, maxRows);
+            part->sampleCount = taken;
+            rows.appendBatch(*part, firstBatch, m_maxRows);
         }
+        m_samples += taken;
+        if (m_limit > 0 && m_samples >= m_limit)
+            m_control->stop();
     }
 
     void linkStatus(const LinkStatus& status) override
@@ -112,6 +115,7 @@ private:
     }
 
     const qint64 m_limit;
+    const int m_maxRows;
     RunControl* m_control = nullptr;
     std::atomic<qint64> m_samples{0};
     std::atomic<bool> m_connected{false};
@@ -191,6 +195,7 @@ int cliRecord(const QStringList& args)
     RunSettings settings;
     settings.mode = DebugMode::Static;
     settings.maxRows = SavedRowList::kNoLimit;
+    int maxRows = SavedRowList::kNoLimit;
     if (parser.isSet("port")) {
         if (!number(parser, "port", 1, 1024, &value, &why))
             return usage(why);
@@ -215,7 +220,7 @@ int cliRecord(const QStringList& args)
     if (parser.isSet("max-rows")) {
         if (!number(parser, "max-rows", 0, SavedRowList::kNoLimit, &value, &why))
             return usage(why);
-        settings.maxRows = int(value);
+        maxRows = int(value);
     }
     qint64 seconds = 0;
     qint64 sampleLimit = 0;
@@ -226,12 +231,14 @@ int cliRecord(const QStringList& args)
         return usage(why);
     const QString out = parser.value("out");
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    // A closed terminal or SSH session (SIGHUP) ends the run like an interrupt: the rows
+    // recorded so far are still written.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, onInterrupt);
     const bool showProgress = ::isatty(STDERR_FILENO);
 
     CQXSupport device;
-    Recorder recorder(sampleLimit);
+    Recorder recorder(sampleLimit, maxRows);
     RunControl control(device, recorder);
     recorder.setControl(&control);
     QElapsedTimer clock;
@@ -257,14 +264,16 @@ int cliRecord(const QStringList& args)
     const double elapsed = streaming.isValid() ? streaming.elapsed() / 1000.0 : 0;
 
     int status = recorder.lastState() == LinkState::Failed ? 1 : 0;
+    QStringList files;
     if (recorder.rows.isEmpty()) {
         std::printf("no rows recorded; %s not written\n", qPrintable(out));
-    } else if (QString error; !CsvFile::writeFile(out, recorder.rows.contents(), &error)) {
+    } else if (QString error; !CsvFile::writeRun(out, recorder.rows.contents(), &error, &files)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         status = 1;
     } else {
-        std::printf("rows written: %lld to %s\n", (long long)recorder.rows.size() - 1,
-                    qPrintable(out));
+        // One header per file: a run whose channel list changed is saved as several files.
+        std::printf("rows written: %lld to %s\n", (long long)(recorder.rows.size() - files.size()),
+                    qPrintable(files.join(QStringLiteral(", "))));
     }
     printSummary(recorder, control.health(), elapsed);
     return status;

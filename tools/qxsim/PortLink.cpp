@@ -1,13 +1,16 @@
 #include "tools/qxsim/PortLink.h"
 #include "support/PortDiscovery.h"
+#include "support/PortOwner.h"
 #include "tools/qxsim/Simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qxsim {
 
@@ -37,27 +40,6 @@ bool isDangling(const std::string& path)
            ::stat(path.c_str(), &targetStat) != 0;
 }
 
-// Links in a folder another user controls could be pointed at that user's terminal, so the
-// folder and its parent must be real folders of ours or of root's.
-std::string unsafeFolder(const std::string& dir)
-{
-    std::filesystem::path path = std::filesystem::path(dir).lexically_normal();
-    if (!path.has_filename())
-        path = path.parent_path();
-    for (const auto& folder : {path, path.parent_path()}) {
-        struct stat info
-        {
-        };
-        if (::lstat(folder.c_str(), &info) != 0)
-            return folder.string() + ": " + std::strerror(errno);
-        if (!S_ISDIR(info.st_mode))
-            return folder.string() + " is not a folder";
-        if (info.st_uid != ::getuid() && info.st_uid != 0)
-            return folder.string() + " belongs to another user";
-    }
-    return {};
-}
-
 } // namespace
 
 std::string defaultPortsDir()
@@ -79,10 +61,13 @@ bool PortLink::create(const std::string& dir, int port, const std::string& targe
     std::filesystem::create_directories(dir, ec);
     if (ec)
         return fail("cannot create the ports folder " + dir + ": " + ec.message());
-    if (const std::string why = unsafeFolder(dir); !why.empty())
+    // Links in a folder another user controls could be pointed at that user's terminal.
+    if (const std::string why = qxUnsafePortsFolder(dir, false); !why.empty())
         return fail("unsafe ports folder: " + why);
     // Only the user's own programs look into it.
     ::chmod(dir.c_str(), 0700);
+    // Links of simulators that were killed hard would otherwise hold their numbers.
+    qxRemoveStaleLinks(dir);
 
     if (port > 0) {
         const std::string path = linkPathFor(dir, port);
@@ -102,8 +87,14 @@ bool PortLink::create(const std::string& dir, int port, const std::string& targe
         }
         m_port = port;
     } else {
-        // symlink() fails on an existing name, so two simulators never take the same number.
+        // symlink() fails on an existing name, so two simulators never take the same number;
+        // numbers of other present ports (a USB adapter) are left to them.
+        std::vector<uint32_t> present;
+        for (const QXPortInfo& info : qxEnumeratePorts())
+            present.push_back(info.number);
         for (int n = 3; n < 1000 && m_port < 0; ++n) {
+            if (std::find(present.begin(), present.end(), uint32_t(n)) != present.end())
+                continue;
             if (::symlink(target.c_str(), linkPathFor(dir, n).c_str()) == 0)
                 m_port = n;
             else if (errno != EEXIST)
@@ -114,6 +105,13 @@ bool PortLink::create(const std::string& dir, int port, const std::string& targe
     }
     m_path = linkPathFor(dir, m_port);
     m_target = target;
+    // The record lets every reader tell this link from one left by a simulator that was
+    // killed, whose terminal name another program may have by now.
+    if (!qxWriteLinkOwner(m_path)) {
+        const std::string why = "cannot write the owner record of " + m_path;
+        remove();
+        return fail(why);
+    }
     return true;
 }
 
@@ -121,8 +119,10 @@ void PortLink::remove()
 {
     if (m_port < 0)
         return;
-    if (readLink(m_path) == m_target)
+    if (readLink(m_path) == m_target) {
+        ::unlink(qxOwnerRecordPath(m_path).c_str());
         ::unlink(m_path.c_str());
+    }
     m_port = -1;
     m_path.clear();
     m_target.clear();
