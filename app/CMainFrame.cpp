@@ -187,20 +187,13 @@ void CMainFrame::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            const QStringList parts = entry.caption.split('\t');
-            QAction* act = menu->addAction(parts.first());
+            QAction* act = menu->addAction(entry.caption.section('\t', 0, 0));
             act->setData(entry.id);
-            if (parts.size() > 1 && !parts[1].startsWith('('))
-                act->setShortcut(QKeySequence(parts[1]));
+            act->setShortcut(QKeySequence(ResourceSet::menuKey(entry)));
             connect(act, &QAction::triggered, this, [this, id = entry.id] { onCommand(id); });
             m_actions.insert(entry.id, act);
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
-    }
-    // The menu shows the keys, but the frame itself handles F5, Shift+F5 and Space.
-    for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop}) {
-        if (QAction* act = m_actions.value(id))
-            act->setShortcut({});
     }
     for (const Accelerator& acc : m_resources.accelerators()) {
         auto* act = new QAction(this);
@@ -388,7 +381,11 @@ void CMainFrame::changeEvent(QEvent* event)
             m_captionWasShown = m_caption->isVisible();
             m_caption->hide();
         } else if (isMaximized() && m_captionWasShown) {
-            m_caption->show();
+            // Only a caption whose timer is still running comes back: one that ran out
+            // while minimised would otherwise stay on screen for good.
+            m_captionWasShown = false;
+            if (m_caption->shown())
+                m_caption->show();
         }
     }
     QMainWindow::changeEvent(event);

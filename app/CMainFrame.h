@@ -69,8 +69,8 @@ public:
     void discoverPort();
     // Looks for a newer version in the background when the settings ask for it.
     void startUpdateCheck();
-    // Opens a file given on the command line as the document.
-    void openDocument(const QString& path);
+    // Opens a file given on the command line as the document; a missing file is reported.
+    bool openDocument(const QString& path);
 
     // AcquisitionSink, on the UI thread.
     void runStarted() override;

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -205,7 +206,13 @@ void CMainFrame::replayData()
 
 void CMainFrame::openHelp()
 {
-    Shell::instance().open(ModuleDir::path() + QStringLiteral("Help/tool_help.pdf"));
+    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    if (!QFileInfo(path).isFile())
+        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
+    else if (!Shell::instance().open(path))
+        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
+                            path,
+                        Prompt::Icon::Error);
 }
 
 void CMainFrame::showAbout()
@@ -270,8 +277,13 @@ void CMainFrame::startUpdateCheck()
     m_device.WebCheckVersion();
 }
 
-void CMainFrame::openDocument(const QString& path)
+bool CMainFrame::openDocument(const QString& path)
 {
+    if (!QFileInfo(path).isFile()) {
+        Prompt::message(QStringLiteral("找不到文件：") + path, Prompt::Icon::Error);
+        return false;
+    }
     m_doc.setPath(path);
     setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_project->windowTitle());
+    return true;
 }

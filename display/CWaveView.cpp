@@ -53,6 +53,8 @@ void CWaveView::createCharts(const AppProfile& profile)
     for (int k = 0; k < kKinds; ++k) {
         auto* chart = new CPlotCtrl(this, kFirstChartId + k);
         m_charts[k] = chart;
+        connect(chart, &CPlotCtrl::contextMenuRequested, this,
+                [this](const QPoint& at) { m_menu->popup(at); });
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
@@ -193,12 +195,21 @@ void CWaveView::addBatch(const TouchFrame* frame)
                 continue;
             }
             CPlotLineSeries*& slot = m_series[k * kPositions + p];
+            // Samples missed while paused, on the data page or with the curve off: joining
+            // the old points to the new ones would draw a ramp that looks like drift, so
+            // the old points go.
+            if (slot && slot->PointCount() > 0 &&
+                double(slot->point(slot->PointCount() - 1).x) + 1 != x[0])
+                removeSeries(k, p);
             if (!slot) {
                 slot = new CPlotLineSeries(m_charts[k]);
                 m_charts[k]->AttachSeries(slot);
                 slot->SetOrdering(1);
                 const unsigned ch = frame->channelIds[p];
                 slot->setColour(AppProfile::toColor(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
+            } else if (!slot->isVisible()) {
+                // Hidden while the display stood still; shown again now that it is fed.
+                slot->setVisible(true);
             }
             for (int s = 0; s < m; ++s) {
                 const int i = TouchFrame::at(p, s);

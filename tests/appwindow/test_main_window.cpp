@@ -1,5 +1,6 @@
 // The real main window, offscreen, against the simulated target on a pseudo-terminal.
 #include "app/CMainFrame.h"
+#include "app/CQuillonApp.h"
 #include "app/CQuillonTabView.h"
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
@@ -12,14 +13,17 @@
 #include "tools/qxsim/Simulator.h"
 
 #include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
+#include "display/chart/CPlotCtrl.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +162,43 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
 }
 
+// Every series of the waveform view that would be drawn (visible and holding points).
+int drawnCurves(CMainFrame& f)
+{
+    int drawn = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int p = 0; p < CWaveView::kPositions; ++p)
+            if (const CPlotLineSeries* s = f.waveView()->seriesAt(k, p))
+                drawn += s->isVisible() && s->PointCount() > 0;
+    return drawn;
+}
+
+TEST_F(MainWindowTest, EveryChannelOffEmptiesTheCharts)
+{
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
+
+    QPushButton* selectAll =
+        frame->displayPane()->form()->button(DisplaySettingsCore::kSelectAllId);
+    ASSERT_NE(selectAll, nullptr);
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    ASSERT_EQ(frame->runControl().frame().displayMask, 0u);
+    QTest::qWait(300); // batches keep coming from the target
+    EXPECT_EQ(drawnCurves(*frame), 0);
+
+    // Back on: the curves come back without a line across the time they were off.
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
+    const CPlotLineSeries* s = frame->waveView()->seriesAt(CWaveView::RawData, 0);
+    for (unsigned i = 1; i < s->PointCount(); ++i)
+        ASSERT_EQ(double(s->point(i).x), double(s->point(i - 1).x) + 1) << i;
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+}
+
 TEST_F(MainWindowTest, HangUpEndsTheRunRed)
 {
     auto sim = startSimulator();
@@ -230,6 +271,24 @@ TEST_F(MainWindowTest, RateModelChoosesTheMenus)
     EXPECT_EQ(frame->action(cmd::BaseLineDual), nullptr);
 }
 
+TEST_F(MainWindowTest, ControlKeysRunTheItemsThatShowThem)
+{
+    for (int rateModel : {1, 0}) {
+        SCOPED_TRACE(rateModel);
+        writeSettings(rateModel);
+        m_services.chooser.fileRequests.clear();
+        auto frame = makeFrame();
+        frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_EQ(frame->action(cmd::DataSave)->shortcut(), QKeySequence("Ctrl+S"));
+        // No data file yet: saving asks for a name.
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(m_services.chooser.fileRequests.size(), 1);
+        EXPECT_TRUE(m_services.chooser.fileRequests.first().save);
+    }
+}
+
 TEST_F(MainWindowTest, ReplayOfADataFile)
 {
     auto frame = makeFrame();
@@ -266,18 +325,66 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)
 {
     auto frame = makeFrame();
-    frame->openDocument(m_dir.path() + "/old.csv");
-    EXPECT_EQ(frame->document().path(), m_dir.path() + "/old.csv");
+    m_services.prompt.shown.clear();
+    const QString old = m_dir.path() + "/old.csv";
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    frame->openDocument(old);
+    EXPECT_EQ(frame->document().path(), old);
     EXPECT_TRUE(frame->windowTitle().startsWith("old.csv - Quillon V2.0.1.0"))
         << frame->windowTitle().toStdString();
+    EXPECT_TRUE(m_services.prompt.shown.isEmpty());
+
+    // A name that is no file is reported and the document stays as it was.
+    const QString missing = m_dir.path() + "/missing.csv";
+    frame->openDocument(missing);
+    EXPECT_EQ(frame->document().path(), old);
+    EXPECT_EQ(m_services.prompt.texts(), QStringList{"找不到文件：" + missing});
 }
 
-TEST_F(MainWindowTest, HelpOpensTheGuideThroughTheShell)
+TEST_F(MainWindowTest, WindowTitleCarriesNoProgramNameSuffix)
 {
+    // Qt appends the application's display name to every window title once one is set;
+    // left unset, the display name follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("probe");
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, "probe");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheGuideOrSaysWhyNot)
+{
+    const QString guide = m_dir.path() + "/Help/tool_help.pdf";
+    struct Case
+    {
+        bool present;
+        bool viewer;
+        QString message; // empty: none
+    };
+    const Case cases[] = {
+        {true, true, {}},
+        {true, false, "没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n" + guide},
+        {false, true, "找不到帮助文件：" + guide},
+    };
     auto frame = makeFrame();
-    frame->onCommand(cmd::Help);
-    ASSERT_EQ(m_services.shell.opened.size(), 1);
-    EXPECT_EQ(m_services.shell.opened.first(), m_dir.path() + "/Help/tool_help.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QFile::remove(guide);
+        if (c.present) {
+            QDir().mkpath(m_dir.path() + "/Help");
+            QFile file(guide);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        m_services.shell.openResult = c.viewer;
+        m_services.shell.opened.clear();
+        m_services.prompt.shown.clear();
+        frame->onCommand(cmd::Help);
+        EXPECT_EQ(m_services.shell.opened, c.present ? QStringList{guide} : QStringList{});
+        EXPECT_EQ(m_services.prompt.texts(),
+                  c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
@@ -291,6 +398,17 @@ TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
     EXPECT_FALSE(frame->captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowMaximized);
     EXPECT_TRUE(frame->captionWindow()->isVisible());
+}
+
+TEST_F(MainWindowTest, CaptionThatTimedOutWhileMinimisedStaysHidden)
+{
+    auto frame = makeFrame();
+    frame->showCaption("TK03 ", 50);
+    ASSERT_TRUE(frame->captionWindow()->isVisible());
+    frame->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(200);
+    frame->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(frame->captionWindow()->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
@@ -337,7 +455,7 @@ TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    CQuillonApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
