@@ -6,6 +6,7 @@
 #include "app/StatusPanes.h"
 #include "data/AppProfile.h"
 #include "data/CIniFile.h"
+#include "data/CsvFile.h"
 #include "data/SettingsFile.h"
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
@@ -43,6 +44,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
         ModuleDir::setOverride(root);
         AppProfile::redirectForTests(root + "/profile");
+        CsvFile::setRememberedPath(QString()); // program-wide: an earlier test's save
         writeSettings(1);
     }
 
