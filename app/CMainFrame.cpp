@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -301,6 +302,11 @@ void CMainFrame::updateCommandStates()
     in.captionGroup = m_run->captionGroup();
     in.beepGroup = m_run->beepGroup();
     in.debugMode = m_debugMode;
+    in.toolbarShown = m_toolbar->isVisible();
+    in.statusBarShown = statusBar()->isVisible();
+    in.thresholdPaneShown = m_thresholdDock->isVisible();
+    in.gridPaneShown = m_gridDock->isVisible();
+    in.displayPaneShown = m_displayDock->isVisible();
     const QHash<int, CommandState> states = commandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         QAction* act = m_actions.value(it.key());

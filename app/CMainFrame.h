@@ -115,6 +115,8 @@ private:
     void innerPageChanged(int page);
     void portsChanged();
 
+    // Shows or hides a docking pane from the 视图 menu, only on the page it belongs to.
+    void togglePane(QDockWidget* pane, bool onThisPage);
     void startRun();
     void openPortDialog();
     void openPowerDialog();

@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
 #include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsWnd.h"
 #include "display/CMaxThDataCountDlg.h"
 #include "link/CUartDlg.h"
 #include "link/CVoltageDlg.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStatusBar>
@@ -119,11 +121,26 @@ void CMainFrame::onCommand(int id)
     case cmd::ViewToolbars:
         m_toolbar->setVisible(!m_toolbar->isVisible());
         break;
+    case cmd::ViewThresholdPane:
+        togglePane(m_thresholdDock, true);
+        break;
+    case cmd::ViewGridPane:
+        togglePane(m_gridDock, !debugPageShown());
+        break;
+    case cmd::ViewDisplayPane:
+        togglePane(m_displayDock, debugPageShown());
+        break;
     default:
         projectCommand(id);
         break;
     }
     updateCommandStates();
+}
+
+void CMainFrame::togglePane(QDockWidget* pane, bool onThisPage)
+{
+    if (onThisPage)
+        pane->setVisible(!pane->isVisible());
 }
 
 void CMainFrame::startRun()

@@ -81,8 +81,13 @@ ResourceSet::ResourceSet(int rateModel) : m_full(rateModel != 0)
                                     {cmd::ModeAdaptiveDynamic, "自适应动态调试"}}};
     }
     m_menus << toolMenu() << settingsMenu(m_full);
-    m_menus << MenuDescription{
-        "视图", {{cmd::ViewToolbars, "工具栏和停靠窗口"}, {cmd::ViewStatusBar, "状态栏"}}};
+    m_menus << MenuDescription{"视图",
+                               {{cmd::ViewToolbars, "工具栏和停靠窗口"},
+                                {cmd::ViewStatusBar, "状态栏"},
+                                {0, {}},
+                                {cmd::ViewThresholdPane, "通道设置"},
+                                {cmd::ViewGridPane, "用户设置"},
+                                {cmd::ViewDisplayPane, "显示设置"}}};
     m_menus << MenuDescription{"帮助",
                                {{cmd::Help, "查看帮助"}, {cmd::About, "关于 Quillon(&A)..."}}};
 }

@@ -103,6 +103,30 @@ TEST(DisplayScale, FollowsDpi)
         EXPECT_DOUBLE_EQ(displayScale(c.dpi, c.dpi), c.scale) << c.dpi;
 }
 
+TEST(CommandStates, PaneItemsOnThePagesTheirPanesBelongTo)
+{
+    struct Case
+    {
+        int id;
+        bool onProjectPage;
+        bool onDebugPage;
+    };
+    const Case cases[] = {{cmd::ViewThresholdPane, true, true},
+                          {cmd::ViewGridPane, true, false},
+                          {cmd::ViewDisplayPane, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CommandInputs in;
+        EXPECT_EQ(commandStates(in)[c.id].enabled, c.onProjectPage);
+        EXPECT_FALSE(commandStates(in)[c.id].checked);
+        in.debugPageShown = true;
+        in.thresholdPaneShown = in.gridPaneShown = in.displayPaneShown = true;
+        EXPECT_EQ(commandStates(in)[c.id].enabled, c.onDebugPage);
+        EXPECT_TRUE(commandStates(in)[c.id].checkable);
+        EXPECT_TRUE(commandStates(in)[c.id].checked);
+    }
+}
+
 TEST(CommandStates, RunCommandsOnlyOnTheDebugPage)
 {
     CommandInputs in;

@@ -291,6 +291,44 @@ TEST_F(MainWindowTest, ControlKeysRunTheItemsThatShowThem)
     }
 }
 
+TEST_F(MainWindowTest, ClosedPanesComeBackFromTheViewMenu)
+{
+    auto frame = makeFrame();
+    struct Case
+    {
+        int page;
+        int id;
+        QDockWidget* pane;
+    };
+    const Case cases[] = {
+        {CQuillonTabView::Configuration, cmd::ViewGridPane, frame->gridPane()},
+        {CQuillonTabView::Configuration, cmd::ViewThresholdPane, frame->thresholdPane()},
+        {CQuillonTabView::Debug, cmd::ViewDisplayPane, frame->displayPane()},
+        {CQuillonTabView::Debug, cmd::ViewThresholdPane, frame->thresholdPane()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane->windowTitle().toStdString());
+        frame->tabView()->setCurrentIndex(c.page);
+        QAction* item = frame->action(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), c.pane->windowTitle());
+        c.pane->close(); // the pane's own close button
+        ASSERT_FALSE(c.pane->isVisible());
+        item->trigger();
+        EXPECT_TRUE(c.pane->isVisible());
+        EXPECT_TRUE(item->isChecked());
+        item->trigger();
+        EXPECT_FALSE(c.pane->isVisible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+    }
+    // A pane stays off the page it does not belong to.
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    EXPECT_FALSE(frame->action(cmd::ViewGridPane)->isEnabled());
+    frame->onCommand(cmd::ViewGridPane);
+    EXPECT_FALSE(frame->gridPane()->isVisible());
+}
+
 TEST_F(MainWindowTest, ReplayOfADataFile)
 {
     auto frame = makeFrame();
