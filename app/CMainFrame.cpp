@@ -18,6 +18,7 @@
 #include "link/RunControl.h"
 #include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
+#include "platform/WritableFolder.h"
 #include "support/PortDiscovery.h"
 #include "tuning/COptionView.h"
 #include "tuning/CPropertiesWnd.h"
@@ -117,7 +118,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_baud = settings.initBaudRate;
     setWindowTitle(m_settings.caption());
 
-    m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_log.Open(WritableFolder::forKind(WritableFolder::Kind::State) + QStringLiteral("Log.log"));
     m_device.SetModuleFolder(ModuleDir::path().toStdString());
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());

@@ -7,6 +7,7 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/QtServices.h"
+#include "platform/QtTranslations.h"
 
 #include <QDir>
 #include <QIcon>
@@ -20,6 +21,7 @@ CQuillonApp::CQuillonApp(int& argc, char** argv) : QApplication(argc, argv)
     // No display name: Qt would append it to every window title, which already starts with
     // the program's name and version.
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    installQtChineseTranslations(*this);
 }
 
 CQuillonApp::~CQuillonApp() = default;

@@ -234,7 +234,7 @@ void CMainFrame::openHelp()
 
 void CMainFrame::showAbout()
 {
-    CAboutDlg dialog(m_settings.caption(), this);
+    CAboutDlg dialog(m_settings.caption(), m_log.fileName(), this);
     dialog.exec();
 }
 

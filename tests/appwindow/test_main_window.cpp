@@ -20,10 +20,14 @@
 #include "display/chart/CPlotCtrl.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,6 +331,64 @@ TEST_F(MainWindowTest, ClosedPanesComeBackFromTheViewMenu)
     EXPECT_FALSE(frame->action(cmd::ViewGridPane)->isEnabled());
     frame->onCommand(cmd::ViewGridPane);
     EXPECT_FALSE(frame->gridPane()->isVisible());
+}
+
+// The program object loads Qt's Chinese texts, so stock dialogs match the program's own.
+TEST_F(MainWindowTest, StockDialogsAndButtonsAreChinese)
+{
+    QMessageBox box(QMessageBox::Question, "提示", "?",
+                    QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "是(&Y)");
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "否(&N)");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    EXPECT_EQ(QColorDialog().windowTitle(), "选择颜色");
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QLabel* lookIn = files.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), "查找范围：");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "另存为");
+}
+
+TEST_F(MainWindowTest, LogBesideAWritableProgramAndNamedInTheAboutBox)
+{
+    auto frame = makeFrame();
+    const QString log = m_dir.path() + "/Log.log";
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("=== Start logging ==="));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            if (const QLabel* label = about->findChild<QLabel*>("logPath"))
+                shown = label->text();
+            about->close();
+        }
+    });
+    frame->onCommand(cmd::About);
+    EXPECT_EQ(shown, "日志文件：" + log);
+}
+
+TEST_F(MainWindowTest, LogInTheXdgStateFolderWhenTheProgramFolderIsReadOnly)
+{
+    // /proc takes no new files, even from root: the stand-in for an installed tree.
+    ModuleDir::setOverride("/proc/");
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", (m_dir.path() + "/state").toLocal8Bit());
+    {
+        auto frame = makeFrame();
+    }
+    if (oldState.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", oldState);
+    QFile file(m_dir.path() + "/state/quillon/Log.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("=== Start logging ===")) << text.toStdString();
+    EXPECT_TRUE(text.contains("=== End logging ===")) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, ReplayOfADataFile)
