@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
@@ -269,9 +270,15 @@ void CMainFrame::buildPanes()
 
     m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
     m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
-    m_thresholdDock->setWidget(m_page->thresholds());
-    m_thresholdDock->setMinimumHeight(int(150 * scale));
+    // Scrolled, so that in a small window the pane gives way to the charts above it.
+    auto* thresholdScroll = new QScrollArea;
+    thresholdScroll->setWidgetResizable(true);
+    thresholdScroll->setFrameShape(QFrame::NoFrame);
+    thresholdScroll->setMinimumHeight(1);
+    thresholdScroll->setWidget(m_page->thresholds());
+    m_thresholdDock->setWidget(thresholdScroll);
     addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
+    resizeDocks({m_thresholdDock}, {int(150 * scale)}, Qt::Vertical);
 
     m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
     m_gridDock->setObjectName(QStringLiteral("gridPane"));

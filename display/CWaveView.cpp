@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace {
@@ -116,6 +117,7 @@ void CWaveView::layoutCharts()
     // 2/3 top/bottom half, 4/5/6 top/middle/bottom third.
     static const int kRows[8][kKinds] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 3, 0},
                                          {0, 0, 1}, {2, 0, 3}, {0, 2, 3}, {4, 5, 6}};
+    setMinimumHeight(kMinChartHeight * std::popcount(m_displayLayout & 7u));
     const QRect r = rect();
     const int top = r.top(), h = r.height(), bottom = top + h;
     for (CPlotCtrl* c : m_charts)

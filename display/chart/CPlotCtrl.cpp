@@ -132,6 +132,8 @@ void CPlotCtrl::drawChart(PlotRect area)
     {
         QPainter painter(&m_image);
         m_title.draw(painter);
+        // A chart too short for its labels cuts them rather than writing over the title.
+        painter.setClipRect(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
         for (PlotSlot slot : kSlotOrder)
             if (CPlotAxis* a = axis(slot))
                 a->drawText(painter);

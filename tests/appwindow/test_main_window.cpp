@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -389,6 +390,39 @@ TEST_F(MainWindowTest, LogInTheXdgStateFolderWhenTheProgramFolderIsReadOnly)
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("=== Start logging ===")) << text.toStdString();
     EXPECT_TRUE(text.contains("=== End logging ===")) << text.toStdString();
+}
+
+// In a small window the docking panes give way before the charts, tick labels stay out of the
+// titles (checked in the chart suite) and the status panes are as wide as their texts.
+TEST_F(MainWindowTest, SmallWindowsKeepChartsAndPanesReadable)
+{
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->statusPanes().setText(pane::Connection, "COM3通讯正常");
+    frame->statusPanes().setBackground(pane::Connection, QColor(0, 255, 0));
+    frame->statusPanes().setText(pane::Adapter, "QX-LINK V1.0");
+    frame->statusPanes().setText(pane::Mode, "手动动态调试");
+    for (QSize size : {QSize(1024, 640), QSize(700, 450)}) {
+        SCOPED_TRACE(size.width());
+        frame->resize(size);
+        QTest::qWait(50);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GE(frame->waveView()->chart(k)->height(), CWaveView::kMinChartHeight) << k;
+        EXPECT_TRUE(frame->thresholdPane()->isVisible());
+
+        QList<QLabel*> panes;
+        for (int id = pane::Connection; id <= pane::Mode; ++id) {
+            auto* label = frame->statusBar()->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << id;
+            for (QLabel* before : panes)
+                EXPECT_FALSE(before->geometry().intersects(label->geometry())) << id;
+            panes << label;
+        }
+    }
+    EXPECT_LE(frame->height(), 450) << "the window still fits a small screen";
 }
 
 TEST_F(MainWindowTest, ReplayOfADataFile)
