@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(const QString& versionText, const QString& logPath, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("关于 Quillon"));
     auto* icon = new QLabel(this);
@@ -16,6 +17,10 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
                         ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
                         : windowIcon().pixmap(48, 48));
     auto* text = new QLabel(versionText + QStringLiteral("\n触摸按键调试与配置工具"), this);
+    // The log may not be beside the program (a read-only installation): say where it is.
+    auto* log = new QLabel(QStringLiteral("日志文件：") + logPath, this);
+    log->setObjectName(QStringLiteral("logPath"));
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
@@ -26,5 +31,6 @@ CAboutDlg::CAboutDlg(const QString& versionText, QWidget* parent) : QDialog(pare
     row->addWidget(text, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(log);
     layout->addWidget(buttons);
 }

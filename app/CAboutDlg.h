@@ -2,9 +2,10 @@
 
 #include <QDialog>
 
+// The About box: program name and version, and where the application log is written.
 class CAboutDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CAboutDlg(const QString& versionText, QWidget* parent = nullptr);
+    CAboutDlg(const QString& versionText, const QString& logPath, QWidget* parent = nullptr);
 };

@@ -18,6 +18,7 @@
 #include "link/RunControl.h"
 #include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
+#include "platform/WritableFolder.h"
 #include "support/PortDiscovery.h"
 #include "tuning/COptionView.h"
 #include "tuning/CPropertiesWnd.h"
@@ -30,7 +31,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -116,7 +119,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_baud = settings.initBaudRate;
     setWindowTitle(m_settings.caption());
 
-    m_log.Open(ModuleDir::path() + QStringLiteral("Log.log"));
+    m_log.Open(WritableFolder::forKind(WritableFolder::Kind::State) + QStringLiteral("Log.log"));
     m_device.SetModuleFolder(ModuleDir::path().toStdString());
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
@@ -187,20 +190,13 @@ void CMainFrame::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            const QStringList parts = entry.caption.split('\t');
-            QAction* act = menu->addAction(parts.first());
+            QAction* act = menu->addAction(entry.caption.section('\t', 0, 0));
             act->setData(entry.id);
-            if (parts.size() > 1 && !parts[1].startsWith('('))
-                act->setShortcut(QKeySequence(parts[1]));
+            act->setShortcut(QKeySequence(ResourceSet::menuKey(entry)));
             connect(act, &QAction::triggered, this, [this, id = entry.id] { onCommand(id); });
             m_actions.insert(entry.id, act);
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
-    }
-    // The menu shows the keys, but the frame itself handles F5, Shift+F5 and Space.
-    for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop}) {
-        if (QAction* act = m_actions.value(id))
-            act->setShortcut({});
     }
     for (const Accelerator& acc : m_resources.accelerators()) {
         auto* act = new QAction(this);
@@ -274,9 +270,15 @@ void CMainFrame::buildPanes()
 
     m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
     m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
-    m_thresholdDock->setWidget(m_page->thresholds());
-    m_thresholdDock->setMinimumHeight(int(150 * scale));
+    // Scrolled, so that in a small window the pane gives way to the charts above it.
+    auto* thresholdScroll = new QScrollArea;
+    thresholdScroll->setWidgetResizable(true);
+    thresholdScroll->setFrameShape(QFrame::NoFrame);
+    thresholdScroll->setMinimumHeight(1);
+    thresholdScroll->setWidget(m_page->thresholds());
+    m_thresholdDock->setWidget(thresholdScroll);
     addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
+    resizeDocks({m_thresholdDock}, {int(150 * scale)}, Qt::Vertical);
 
     m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
     m_gridDock->setObjectName(QStringLiteral("gridPane"));
@@ -308,6 +310,11 @@ void CMainFrame::updateCommandStates()
     in.captionGroup = m_run->captionGroup();
     in.beepGroup = m_run->beepGroup();
     in.debugMode = m_debugMode;
+    in.toolbarShown = m_toolbar->isVisible();
+    in.statusBarShown = statusBar()->isVisible();
+    in.thresholdPaneShown = m_thresholdDock->isVisible();
+    in.gridPaneShown = m_gridDock->isVisible();
+    in.displayPaneShown = m_displayDock->isVisible();
     const QHash<int, CommandState> states = commandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         QAction* act = m_actions.value(it.key());
@@ -388,7 +395,11 @@ void CMainFrame::changeEvent(QEvent* event)
             m_captionWasShown = m_caption->isVisible();
             m_caption->hide();
         } else if (isMaximized() && m_captionWasShown) {
-            m_caption->show();
+            // Only a caption whose timer is still running comes back: one that ran out
+            // while minimised would otherwise stay on screen for good.
+            m_captionWasShown = false;
+            if (m_caption->shown())
+                m_caption->show();
         }
     }
     QMainWindow::changeEvent(event);

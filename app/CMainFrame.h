@@ -69,8 +69,8 @@ public:
     void discoverPort();
     // Looks for a newer version in the background when the settings ask for it.
     void startUpdateCheck();
-    // Opens a file given on the command line as the document.
-    void openDocument(const QString& path);
+    // Opens a file given on the command line as the document; a missing file is reported.
+    bool openDocument(const QString& path);
 
     // AcquisitionSink, on the UI thread.
     void runStarted() override;
@@ -115,6 +115,8 @@ private:
     void innerPageChanged(int page);
     void portsChanged();
 
+    // Shows or hides a docking pane from the 视图 menu, only on the page it belongs to.
+    void togglePane(QDockWidget* pane, bool onThisPage);
     void startRun();
     void openPortDialog();
     void openPowerDialog();

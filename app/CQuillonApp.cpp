@@ -7,11 +7,11 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/QtServices.h"
+#include "platform/QtTranslations.h"
 #include "support/PortDiscovery.h"
 #include "support/PortOwner.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
@@ -20,8 +20,10 @@ CQuillonApp::CQuillonApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("vornatek"));
     setApplicationName(QStringLiteral("Quillon"));
-    setApplicationDisplayName(QStringLiteral("Quillon"));
+    // No display name: Qt would append it to every window title, which already starts with
+    // the program's name and version.
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    installQtChineseTranslations(*this);
 }
 
 CQuillonApp::~CQuillonApp() = default;
@@ -50,7 +52,7 @@ bool CQuillonApp::InitInstance()
 
     // A file named on the command line becomes the document.
     const QStringList args = arguments();
-    if (args.size() > 1 && QFileInfo(args.at(1)).isFile())
+    if (args.size() > 1)
         m_frame->openDocument(args.at(1));
 
     // Sized to the work area as well, for desktops without a window manager to maximise it.

@@ -29,5 +29,13 @@ QHash<int, CommandState> commandStates(const CommandInputs& in)
     s[cmd::ModeAdaptiveDynamic] = {false, true, false};
     s[cmd::ImportConfig] = {in.debugMode == 1, false, false};
     s[cmd::ExportConfig] = {in.debugMode == 1 || in.debugMode == 2, false, false};
+
+    // Each docking pane can be brought back on the page it belongs to: the channel pane on
+    // both, the parameter grid on the project page, the display pane on the debugging page.
+    s[cmd::ViewToolbars] = {true, true, in.toolbarShown};
+    s[cmd::ViewStatusBar] = {true, true, in.statusBarShown};
+    s[cmd::ViewThresholdPane] = {true, true, in.thresholdPaneShown};
+    s[cmd::ViewGridPane] = {!in.debugPageShown, true, in.gridPaneShown};
+    s[cmd::ViewDisplayPane] = {in.debugPageShown, true, in.displayPaneShown};
     return s;
 }

@@ -14,6 +14,11 @@ struct CommandInputs
     int captionGroup = -1;
     int beepGroup = -1;
     int debugMode = 1;
+    bool toolbarShown = true;
+    bool statusBarShown = true;
+    bool thresholdPaneShown = false;
+    bool gridPaneShown = false;
+    bool displayPaneShown = false;
 };
 
 struct CommandState

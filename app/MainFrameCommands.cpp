@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
 #include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsWnd.h"
 #include "display/CMaxThDataCountDlg.h"
 #include "link/CUartDlg.h"
 #include "link/CVoltageDlg.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -118,11 +121,26 @@ void CMainFrame::onCommand(int id)
     case cmd::ViewToolbars:
         m_toolbar->setVisible(!m_toolbar->isVisible());
         break;
+    case cmd::ViewThresholdPane:
+        togglePane(m_thresholdDock, true);
+        break;
+    case cmd::ViewGridPane:
+        togglePane(m_gridDock, !debugPageShown());
+        break;
+    case cmd::ViewDisplayPane:
+        togglePane(m_displayDock, debugPageShown());
+        break;
     default:
         projectCommand(id);
         break;
     }
     updateCommandStates();
+}
+
+void CMainFrame::togglePane(QDockWidget* pane, bool onThisPage)
+{
+    if (onThisPage)
+        pane->setVisible(!pane->isVisible());
 }
 
 void CMainFrame::startRun()
@@ -207,12 +225,18 @@ void CMainFrame::replayData()
 
 void CMainFrame::openHelp()
 {
-    Shell::instance().open(ModuleDir::path() + QStringLiteral("Help/tool_help.pdf"));
+    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    if (!QFileInfo(path).isFile())
+        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
+    else if (!Shell::instance().open(path))
+        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
+                            path,
+                        Prompt::Icon::Error);
 }
 
 void CMainFrame::showAbout()
 {
-    CAboutDlg dialog(m_settings.caption(), this);
+    CAboutDlg dialog(m_settings.caption(), m_log.fileName(), this);
     dialog.exec();
 }
 
@@ -272,8 +296,13 @@ void CMainFrame::startUpdateCheck()
     m_device.WebCheckVersion();
 }
 
-void CMainFrame::openDocument(const QString& path)
+bool CMainFrame::openDocument(const QString& path)
 {
+    if (!QFileInfo(path).isFile()) {
+        Prompt::message(QStringLiteral("找不到文件：") + path, Prompt::Icon::Error);
+        return false;
+    }
     m_doc.setPath(path);
     setWindowTitle(m_doc.title() + QStringLiteral(" - ") + m_project->windowTitle());
+    return true;
 }

@@ -68,6 +68,7 @@ void CMainFrame::showCaption(const QString& text, int hideAfterMs)
 
 void CMainFrame::hideCaption()
 {
+    m_captionWasShown = false;
     m_caption->hide();
 }
 

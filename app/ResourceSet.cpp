@@ -72,17 +72,22 @@ ResourceSet::ResourceSet(int rateModel) : m_full(rateModel != 0)
 {
     m_menus << projectMenu() << dataMenu(m_full);
     if (m_full) {
-        m_menus << MenuDescription{"配置文件",
-                                   {{cmd::ImportConfig, "导入配置(&O)\tCtrl+O"},
-                                    {cmd::ExportConfig, "导出配置(&S)\tCtrl+S"}}};
+        m_menus << MenuDescription{
+            "配置文件",
+            {{cmd::ImportConfig, "导入配置(&O)\tCtrl+O"}, {cmd::ExportConfig, "导出配置(&S)"}}};
         m_menus << MenuDescription{"调试模式",
                                    {{cmd::ModeStatic, "静态调试"},
                                     {cmd::ModeManualDynamic, "手动动态调试"},
                                     {cmd::ModeAdaptiveDynamic, "自适应动态调试"}}};
     }
     m_menus << toolMenu() << settingsMenu(m_full);
-    m_menus << MenuDescription{
-        "视图", {{cmd::ViewToolbars, "工具栏和停靠窗口"}, {cmd::ViewStatusBar, "状态栏"}}};
+    m_menus << MenuDescription{"视图",
+                               {{cmd::ViewToolbars, "工具栏和停靠窗口"},
+                                {cmd::ViewStatusBar, "状态栏"},
+                                {0, {}},
+                                {cmd::ViewThresholdPane, "通道设置"},
+                                {cmd::ViewGridPane, "用户设置"},
+                                {cmd::ViewDisplayPane, "显示设置"}}};
     m_menus << MenuDescription{"帮助",
                                {{cmd::Help, "查看帮助"}, {cmd::About, "关于 Quillon(&A)..."}}};
 }
@@ -91,7 +96,28 @@ QList<Accelerator> ResourceSet::accelerators() const
 {
     if (!m_full)
         return {};
-    return {{"Ctrl+N", cmd::FileNew}, {"Ctrl+O", cmd::FileOpen}, {"Ctrl+S", cmd::FileSave}};
+    // Ctrl+O and Ctrl+S belong to the menu items that show them (导入配置, 保存): a second
+    // binding of one key makes Qt run neither.
+    return {{"Ctrl+N", cmd::FileNew}};
+}
+
+QString ResourceSet::menuKey(const MenuEntry& entry)
+{
+    // Keys written in brackets ("(F5)") are handled by the window itself, not by the item.
+    const qsizetype tab = entry.caption.indexOf(QLatin1Char('\t'));
+    if (tab < 0 || entry.caption.mid(tab + 1).startsWith(QLatin1Char('(')))
+        return {};
+    return entry.caption.mid(tab + 1);
+}
+
+QList<Accelerator> ResourceSet::keyBindings() const
+{
+    QList<Accelerator> bindings;
+    for (const MenuDescription& menu : m_menus)
+        for (const MenuEntry& entry : menu.entries)
+            if (const QString key = menuKey(entry); !key.isEmpty())
+                bindings.append({key, entry.id});
+    return bindings + accelerators();
 }
 
 QString ResourceSet::documentFilter() const

@@ -31,8 +31,12 @@ public:
     bool isFull() const { return m_full; }
     int resourceId() const { return m_full ? 128 : 134; }
     const QList<MenuDescription>& menus() const { return m_menus; }
-    // Keyboard accelerators; the reduced set has none.
+    // Keyboard accelerators beyond the keys the menu items show; the reduced set has none.
     QList<Accelerator> accelerators() const;
+    // Every key of the set: the menu items' own keys, then the accelerators.
+    QList<Accelerator> keyBindings() const;
+    // The key a menu item shows and runs on ("Ctrl+S"); empty when it has none of its own.
+    static QString menuKey(const MenuEntry& entry);
     // The data-file filter of the document strings; empty for the reduced set.
     QString documentFilter() const;
 

@@ -12,20 +12,22 @@ StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
     {
         int id;
         const char* text;
-        int minWidth;
     } panes[] = {
-        {pane::Connection, "COM00通讯正常", 130},
-        {pane::Baud, "1000000", 80},
-        {pane::Power, "外部供电", 80},
-        {pane::Chip, "", 110},
-        {pane::Firmware, "V0.0", 60},
-        {pane::Adapter, "", 110},
-        {pane::Mode, "", 110},
+        {pane::Connection, "COM00通讯正常"},
+        {pane::Baud, "1000000"},
+        {pane::Power, "外部供电"},
+        {pane::Chip, ""},
+        {pane::Firmware, "V0.0"},
+        {pane::Adapter, ""},
+        {pane::Mode, ""},
     };
     for (const auto& p : panes) {
         auto* label = new QLabel(QString::fromUtf8(p.text), bar);
         label->setObjectName(QStringLiteral("pane%1").arg(p.id));
-        label->setMinimumWidth(p.minWidth);
+        // Each pane is as wide as its text (at least its first text, so the connection pane
+        // does not jump as its state changes); fixed widths overlapped in narrow windows.
+        label->setMargin(3);
+        label->setMinimumWidth(label->sizeHint().width());
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace {
@@ -53,6 +54,8 @@ void CWaveView::createCharts(const AppProfile& profile)
     for (int k = 0; k < kKinds; ++k) {
         auto* chart = new CPlotCtrl(this, kFirstChartId + k);
         m_charts[k] = chart;
+        connect(chart, &CPlotCtrl::contextMenuRequested, this,
+                [this](const QPoint& at) { m_menu->popup(at); });
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
@@ -114,6 +117,7 @@ void CWaveView::layoutCharts()
     // 2/3 top/bottom half, 4/5/6 top/middle/bottom third.
     static const int kRows[8][kKinds] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 3, 0},
                                          {0, 0, 1}, {2, 0, 3}, {0, 2, 3}, {4, 5, 6}};
+    setMinimumHeight(kMinChartHeight * std::popcount(m_displayLayout & 7u));
     const QRect r = rect();
     const int top = r.top(), h = r.height(), bottom = top + h;
     for (CPlotCtrl* c : m_charts)
@@ -193,12 +197,21 @@ void CWaveView::addBatch(const TouchFrame* frame)
                 continue;
             }
             CPlotLineSeries*& slot = m_series[k * kPositions + p];
+            // Samples missed while paused, on the data page or with the curve off: joining
+            // the old points to the new ones would draw a ramp that looks like drift, so
+            // the old points go.
+            if (slot && slot->PointCount() > 0 &&
+                double(slot->point(slot->PointCount() - 1).x) + 1 != x[0])
+                removeSeries(k, p);
             if (!slot) {
                 slot = new CPlotLineSeries(m_charts[k]);
                 m_charts[k]->AttachSeries(slot);
                 slot->SetOrdering(1);
                 const unsigned ch = frame->channelIds[p];
                 slot->setColour(AppProfile::toColor(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
+            } else if (!slot->isVisible()) {
+                // Hidden while the display stood still; shown again now that it is fed.
+                slot->setVisible(true);
             }
             for (int s = 0; s < m; ++s) {
                 const int i = TouchFrame::at(p, s);

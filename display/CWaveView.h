@@ -30,6 +30,9 @@ public:
     static constexpr int kPositions = 36;
     static constexpr int kFirstChartId = 997;
     static constexpr int kMenuId = 132;
+    // Height below which a chart stops being readable (title, ticks, a few pixels of curve):
+    // the view asks for this much per shown chart so that a small window shrinks the panes.
+    static constexpr int kMinChartHeight = 90;
     // Commands of the context menu.
     static constexpr int kCmdCompress = 32786;
     static constexpr int kCmdScroll = 32787;

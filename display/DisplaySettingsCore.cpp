@@ -127,7 +127,9 @@ void DisplaySettingsCore::setPosition(int position, bool on)
         const uint64_t bit = 1ull << position;
         m_frame->displayMask = on ? (m_frame->displayMask | bit) : (m_frame->displayMask & ~bit);
     }
-    if (!m_host.displayUpdatesOn())
+    // A running display picks a new mask up with the next batch, but with every position
+    // off no batch comes: a curve switched off is hidden at once.
+    if (!m_host.displayUpdatesOn() || !on)
         m_host.sendPositionToggled(position, on);
 }
 

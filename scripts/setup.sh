@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libudev-dev libcurl4-openssl-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei qt6-translations-l10n
     desktop-file-utils appstream
 )
 

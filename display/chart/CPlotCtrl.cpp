@@ -30,6 +30,9 @@ CPlotCtrl::CPlotCtrl(QWidget* parent, int id)
     setObjectName(QString::fromLatin1(kWindowClass));
     // The image covers every pixel: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The right button pans; a menu opened on its press would take the drag (and run the
+    // item under the release). The menu comes from a click instead.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     m_legend.control = this;
     m_title.control = this;
 }
@@ -129,6 +132,8 @@ void CPlotCtrl::drawChart(PlotRect area)
     {
         QPainter painter(&m_image);
         m_title.draw(painter);
+        // A chart too short for its labels cuts them rather than writing over the title.
+        painter.setClipRect(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
         for (PlotSlot slot : kSlotOrder)
             if (CPlotAxis* a = axis(slot))
                 a->drawText(painter);
@@ -340,9 +345,10 @@ void CPlotCtrl::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_zoomEnabled) {
         m_zoomActive = true;
         m_zoomStart = m_zoomEnd = p;
-    } else if (event->button() == Qt::RightButton && m_panEnabled) {
+    } else if (event->button() == Qt::RightButton) {
         m_rightHeld = true;
-        m_lastPan = p;
+        m_panning = false;
+        m_panPress = m_lastPan = p;
     }
     forwardToSeries(event);
 }
@@ -350,7 +356,12 @@ void CPlotCtrl::mousePressEvent(QMouseEvent* event)
 void CPlotCtrl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (m_rightHeld && m_panEnabled && p != m_lastPan) {
+    // A release seen by someone else must not leave panning on.
+    if (!(event->buttons() & Qt::RightButton))
+        m_rightHeld = false;
+    if (m_rightHeld && !m_panning && !plotIsClick(m_panPress, p))
+        m_panning = true;
+    if (m_rightHeld && m_panning && m_panEnabled && p != m_lastPan) {
         SuspendRefresh();
         for (PlotSlot slot : {PlotSlot::Left, PlotSlot::Right})
             if (CPlotAxis* a = axis(slot))
@@ -380,7 +391,12 @@ void CPlotCtrl::mouseMoveEvent(QMouseEvent* event)
 void CPlotCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
+        const bool click =
+            m_rightHeld && !m_panning && plotIsClick(m_panPress, event->position().toPoint());
         m_rightHeld = false;
+        m_panning = false;
+        if (click)
+            emit contextMenuRequested(event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton && m_zoomActive) {
         m_zoomActive = false;
         m_zoomEnd = event->position().toPoint();

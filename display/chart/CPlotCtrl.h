@@ -66,6 +66,10 @@ public:
 
     static QColor paletteColour(unsigned index);
 
+signals:
+    // A right click without movement: the owner shows its context menu there.
+    void contextMenuRequested(const QPoint& globalPos);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -101,6 +105,8 @@ private:
     CPlotTitle m_title;
     bool m_panEnabled = true;
     bool m_rightHeld = false;
+    bool m_panning = false; // the right button moved beyond a click
+    QPoint m_panPress;
     QPoint m_lastPan;
     bool m_zoomEnabled = true;
     bool m_zoomActive = false;

@@ -45,3 +45,8 @@ int plotScrollBarPosition(const PlotScrollSteps& steps, bool horizontal, bool in
     return plotScrollForward(horizontal, inverted) ? steps.position
                                                    : steps.total - steps.position - 9;
 }
+
+bool plotIsClick(QPoint press, QPoint release)
+{
+    return (release - press).manhattanLength() <= kPlotClickSlop;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <utility>
 
 // Range arithmetic of zooming, panning and the axis scroll bar, kept apart from the
@@ -24,3 +25,8 @@ PlotScrollSteps plotScrollSteps(double seriesMin, double seriesMax, double minim
 int plotScrollBarPosition(const PlotScrollSteps& steps, bool horizontal, bool inverted);
 // True when a larger scroll bar position means larger axis values.
 bool plotScrollForward(bool horizontal, bool inverted);
+
+// Right button: a release within this many pixels (Manhattan distance) of the press is a
+// click that asks for the context menu; anything further is a pan.
+constexpr int kPlotClickSlop = 3;
+bool plotIsClick(QPoint press, QPoint release);

@@ -4,6 +4,7 @@
 #include "app/ResourceSet.h"
 #include "app/ToolbarLayout.h"
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +37,6 @@ TEST(ResourceSet, FullAndReducedMenus)
     ASSERT_NE(find(full, cmd::DataLoad), nullptr);
     EXPECT_EQ(find(full, cmd::DataLoad)->caption, "加载数据文件");
     EXPECT_NE(find(full, cmd::CaptionGroup0), nullptr);
-    EXPECT_EQ(full.accelerators().size(), 3);
     EXPECT_EQ(full.documentFilter(), "Quillon Files (*.csv)");
 
     // Any non-zero value selects the full set.
@@ -51,6 +51,34 @@ TEST(ResourceSet, FullAndReducedMenus)
     EXPECT_EQ(find(reduced, cmd::CaptionGroup1), nullptr);
     EXPECT_TRUE(reduced.accelerators().isEmpty());
     EXPECT_TRUE(reduced.documentFilter().isEmpty());
+}
+
+// One key bound to two commands runs neither in Qt, so every key of a set has one command,
+// and the keys the menus show are the ones that work.
+TEST(ResourceSet, EachKeyRunsOneCommand)
+{
+    struct Case
+    {
+        int rateModel;
+        QHash<QString, int> expected;
+    };
+    const Case cases[] = {
+        {1, {{"Ctrl+S", cmd::DataSave}, {"Ctrl+O", cmd::ImportConfig}, {"Ctrl+N", cmd::FileNew}}},
+        {0, {{"Ctrl+S", cmd::DataSave}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rateModel);
+        QHash<QString, int> bound;
+        for (const Accelerator& binding : ResourceSet(c.rateModel).keyBindings()) {
+            const QString key = QKeySequence(binding.keys).toString();
+            EXPECT_FALSE(bound.contains(key)) << key.toStdString() << " bound twice";
+            bound.insert(key, binding.id);
+        }
+        EXPECT_EQ(bound, c.expected);
+    }
+    // Keys in brackets are the window's own (F5, Space), not the item's.
+    EXPECT_EQ(ResourceSet::menuKey({cmd::Start, "开始\t(F5)"}), QString());
+    EXPECT_EQ(ResourceSet::menuKey({cmd::DataSave, "保存(&S)\tCtrl+S"}), "Ctrl+S");
 }
 
 TEST(ToolbarLayout, PagesKeepTheirButtons)
@@ -73,6 +101,30 @@ TEST(DisplayScale, FollowsDpi)
     } cases[] = {{96, 1.0}, {72, 1.0}, {120, 1.25}, {144, 1.5}, {192, 2.0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(displayScale(c.dpi, c.dpi), c.scale) << c.dpi;
+}
+
+TEST(CommandStates, PaneItemsOnThePagesTheirPanesBelongTo)
+{
+    struct Case
+    {
+        int id;
+        bool onProjectPage;
+        bool onDebugPage;
+    };
+    const Case cases[] = {{cmd::ViewThresholdPane, true, true},
+                          {cmd::ViewGridPane, true, false},
+                          {cmd::ViewDisplayPane, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CommandInputs in;
+        EXPECT_EQ(commandStates(in)[c.id].enabled, c.onProjectPage);
+        EXPECT_FALSE(commandStates(in)[c.id].checked);
+        in.debugPageShown = true;
+        in.thresholdPaneShown = in.gridPaneShown = in.displayPaneShown = true;
+        EXPECT_EQ(commandStates(in)[c.id].enabled, c.onDebugPage);
+        EXPECT_TRUE(commandStates(in)[c.id].checkable);
+        EXPECT_TRUE(commandStates(in)[c.id].checked);
+    }
 }
 
 TEST(CommandStates, RunCommandsOnlyOnTheDebugPage)

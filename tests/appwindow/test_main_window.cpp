@@ -1,10 +1,12 @@
 // The real main window, offscreen, against the simulated target on a pseudo-terminal.
 #include "app/CMainFrame.h"
+#include "app/CQuillonApp.h"
 #include "app/CQuillonTabView.h"
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
 #include "data/AppProfile.h"
 #include "data/CIniFile.h"
+#include "data/CsvFile.h"
 #include "data/SettingsFile.h"
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
@@ -15,13 +17,19 @@
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
+#include "display/chart/CPlotCtrl.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +49,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
         ModuleDir::setOverride(root);
         AppProfile::redirectForTests(root + "/profile");
+        CsvFile::setRememberedPath(QString()); // program-wide: an earlier test's save
         writeSettings(1);
     }
 
@@ -160,6 +169,43 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
 }
 
+// Every series of the waveform view that would be drawn (visible and holding points).
+int drawnCurves(CMainFrame& f)
+{
+    int drawn = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int p = 0; p < CWaveView::kPositions; ++p)
+            if (const CPlotLineSeries* s = f.waveView()->seriesAt(k, p))
+                drawn += s->isVisible() && s->PointCount() > 0;
+    return drawn;
+}
+
+TEST_F(MainWindowTest, EveryChannelOffEmptiesTheCharts)
+{
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
+
+    QPushButton* selectAll =
+        frame->displayPane()->form()->button(DisplaySettingsCore::kSelectAllId);
+    ASSERT_NE(selectAll, nullptr);
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    ASSERT_EQ(frame->runControl().frame().displayMask, 0u);
+    QTest::qWait(300); // batches keep coming from the target
+    EXPECT_EQ(drawnCurves(*frame), 0);
+
+    // Back on: the curves come back without a line across the time they were off.
+    QTest::mouseClick(selectAll, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
+    const CPlotLineSeries* s = frame->waveView()->seriesAt(CWaveView::RawData, 0);
+    for (unsigned i = 1; i < s->PointCount(); ++i)
+        ASSERT_EQ(double(s->point(i).x), double(s->point(i - 1).x) + 1) << i;
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+}
+
 TEST_F(MainWindowTest, HangUpEndsTheRunRed)
 {
     auto sim = startSimulator();
@@ -232,6 +278,153 @@ TEST_F(MainWindowTest, RateModelChoosesTheMenus)
     EXPECT_EQ(frame->action(cmd::BaseLineDual), nullptr);
 }
 
+TEST_F(MainWindowTest, ControlKeysRunTheItemsThatShowThem)
+{
+    for (int rateModel : {1, 0}) {
+        SCOPED_TRACE(rateModel);
+        writeSettings(rateModel);
+        m_services.chooser.fileRequests.clear();
+        auto frame = makeFrame();
+        frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        EXPECT_EQ(frame->action(cmd::DataSave)->shortcut(), QKeySequence("Ctrl+S"));
+        // No data file yet: saving asks for a name.
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(m_services.chooser.fileRequests.size(), 1);
+        EXPECT_TRUE(m_services.chooser.fileRequests.first().save);
+    }
+}
+
+TEST_F(MainWindowTest, ClosedPanesComeBackFromTheViewMenu)
+{
+    auto frame = makeFrame();
+    struct Case
+    {
+        int page;
+        int id;
+        QDockWidget* pane;
+    };
+    const Case cases[] = {
+        {CQuillonTabView::Configuration, cmd::ViewGridPane, frame->gridPane()},
+        {CQuillonTabView::Configuration, cmd::ViewThresholdPane, frame->thresholdPane()},
+        {CQuillonTabView::Debug, cmd::ViewDisplayPane, frame->displayPane()},
+        {CQuillonTabView::Debug, cmd::ViewThresholdPane, frame->thresholdPane()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane->windowTitle().toStdString());
+        frame->tabView()->setCurrentIndex(c.page);
+        QAction* item = frame->action(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), c.pane->windowTitle());
+        c.pane->close(); // the pane's own close button
+        ASSERT_FALSE(c.pane->isVisible());
+        item->trigger();
+        EXPECT_TRUE(c.pane->isVisible());
+        EXPECT_TRUE(item->isChecked());
+        item->trigger();
+        EXPECT_FALSE(c.pane->isVisible());
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+    }
+    // A pane stays off the page it does not belong to.
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    EXPECT_FALSE(frame->action(cmd::ViewGridPane)->isEnabled());
+    frame->onCommand(cmd::ViewGridPane);
+    EXPECT_FALSE(frame->gridPane()->isVisible());
+}
+
+// The program object loads Qt's Chinese texts, so stock dialogs match the program's own.
+TEST_F(MainWindowTest, StockDialogsAndButtonsAreChinese)
+{
+    QMessageBox box(QMessageBox::Question, "提示", "?",
+                    QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), "确定");
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "是(&Y)");
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), "否(&N)");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "取消");
+    EXPECT_EQ(QColorDialog().windowTitle(), "选择颜色");
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QLabel* lookIn = files.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), "查找范围：");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "另存为");
+}
+
+TEST_F(MainWindowTest, LogBesideAWritableProgramAndNamedInTheAboutBox)
+{
+    auto frame = makeFrame();
+    const QString log = m_dir.path() + "/Log.log";
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("=== Start logging ==="));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            if (const QLabel* label = about->findChild<QLabel*>("logPath"))
+                shown = label->text();
+            about->close();
+        }
+    });
+    frame->onCommand(cmd::About);
+    EXPECT_EQ(shown, "日志文件：" + log);
+}
+
+TEST_F(MainWindowTest, LogInTheXdgStateFolderWhenTheProgramFolderIsReadOnly)
+{
+    // /proc takes no new files, even from root: the stand-in for an installed tree.
+    ModuleDir::setOverride("/proc/");
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", (m_dir.path() + "/state").toLocal8Bit());
+    {
+        auto frame = makeFrame();
+    }
+    if (oldState.isNull())
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", oldState);
+    QFile file(m_dir.path() + "/state/quillon/Log.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("=== Start logging ===")) << text.toStdString();
+    EXPECT_TRUE(text.contains("=== End logging ===")) << text.toStdString();
+}
+
+// In a small window the docking panes give way before the charts, tick labels stay out of the
+// titles (checked in the chart suite) and the status panes are as wide as their texts.
+TEST_F(MainWindowTest, SmallWindowsKeepChartsAndPanesReadable)
+{
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->statusPanes().setText(pane::Connection, "COM3通讯正常");
+    frame->statusPanes().setBackground(pane::Connection, QColor(0, 255, 0));
+    frame->statusPanes().setText(pane::Adapter, "QX-LINK V1.0");
+    frame->statusPanes().setText(pane::Mode, "手动动态调试");
+    for (QSize size : {QSize(1024, 640), QSize(700, 450)}) {
+        SCOPED_TRACE(size.width());
+        frame->resize(size);
+        QTest::qWait(50);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GE(frame->waveView()->chart(k)->height(), CWaveView::kMinChartHeight) << k;
+        EXPECT_TRUE(frame->thresholdPane()->isVisible());
+
+        QList<QLabel*> panes;
+        for (int id = pane::Connection; id <= pane::Mode; ++id) {
+            auto* label = frame->statusBar()->findChild<QLabel*>(QStringLiteral("pane%1").arg(id));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->contentsRect().width(),
+                      label->fontMetrics().horizontalAdvance(label->text()))
+                << id;
+            for (QLabel* before : panes)
+                EXPECT_FALSE(before->geometry().intersects(label->geometry())) << id;
+            panes << label;
+        }
+    }
+    EXPECT_LE(frame->height(), 450) << "the window still fits a small screen";
+}
+
 TEST_F(MainWindowTest, ReplayOfADataFile)
 {
     auto frame = makeFrame();
@@ -288,18 +481,66 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)
 {
     auto frame = makeFrame();
-    frame->openDocument(m_dir.path() + "/old.csv");
-    EXPECT_EQ(frame->document().path(), m_dir.path() + "/old.csv");
+    m_services.prompt.shown.clear();
+    const QString old = m_dir.path() + "/old.csv";
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    frame->openDocument(old);
+    EXPECT_EQ(frame->document().path(), old);
     EXPECT_TRUE(frame->windowTitle().startsWith("old.csv - Quillon V2.0.1.0"))
         << frame->windowTitle().toStdString();
+    EXPECT_TRUE(m_services.prompt.shown.isEmpty());
+
+    // A name that is no file is reported and the document stays as it was.
+    const QString missing = m_dir.path() + "/missing.csv";
+    frame->openDocument(missing);
+    EXPECT_EQ(frame->document().path(), old);
+    EXPECT_EQ(m_services.prompt.texts(), QStringList{"找不到文件：" + missing});
 }
 
-TEST_F(MainWindowTest, HelpOpensTheGuideThroughTheShell)
+TEST_F(MainWindowTest, WindowTitleCarriesNoProgramNameSuffix)
 {
+    // Qt appends the application's display name to every window title once one is set;
+    // left unset, the display name follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("probe");
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(display, "probe");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheGuideOrSaysWhyNot)
+{
+    const QString guide = m_dir.path() + "/Help/tool_help.pdf";
+    struct Case
+    {
+        bool present;
+        bool viewer;
+        QString message; // empty: none
+    };
+    const Case cases[] = {
+        {true, true, {}},
+        {true, false, "没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n" + guide},
+        {false, true, "找不到帮助文件：" + guide},
+    };
     auto frame = makeFrame();
-    frame->onCommand(cmd::Help);
-    ASSERT_EQ(m_services.shell.opened.size(), 1);
-    EXPECT_EQ(m_services.shell.opened.first(), m_dir.path() + "/Help/tool_help.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QFile::remove(guide);
+        if (c.present) {
+            QDir().mkpath(m_dir.path() + "/Help");
+            QFile file(guide);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        m_services.shell.openResult = c.viewer;
+        m_services.shell.opened.clear();
+        m_services.prompt.shown.clear();
+        frame->onCommand(cmd::Help);
+        EXPECT_EQ(m_services.shell.opened, c.present ? QStringList{guide} : QStringList{});
+        EXPECT_EQ(m_services.prompt.texts(),
+                  c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
@@ -313,6 +554,17 @@ TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
     EXPECT_FALSE(frame->captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowMaximized);
     EXPECT_TRUE(frame->captionWindow()->isVisible());
+}
+
+TEST_F(MainWindowTest, CaptionThatTimedOutWhileMinimisedStaysHidden)
+{
+    auto frame = makeFrame();
+    frame->showCaption("TK03 ", 50);
+    ASSERT_TRUE(frame->captionWindow()->isVisible());
+    frame->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(200);
+    frame->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(frame->captionWindow()->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
@@ -359,7 +611,7 @@ TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    CQuillonApp app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

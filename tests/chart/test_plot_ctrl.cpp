@@ -283,6 +283,31 @@ TEST_F(PlotCtrlTest, TinyChartsStillDraw)
     }
 }
 
+TEST_F(PlotCtrlTest, TickLabelsNeverReachIntoTheTitle)
+{
+    ctrl->AddTitleLine("RawData");
+    ctrl->setTitleColor(Qt::blue);
+    left()->setTextColor(Qt::red);
+    bottom()->setTextColor(Qt::red);
+    for (int height : {300, 80, 50, 36, 28}) {
+        SCOPED_TRACE(height);
+        ctrl->resize(400, height);
+        ctrl->Redraw();
+        const QImage& img = ctrl->image();
+        const PlotRect title = ctrl->title().rect;
+        ASSERT_GT(title.bottom, title.top);
+        int blue = 0;
+        for (int y = title.top; y < title.bottom && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                // Anti-aliased text: any clearly red pixel is a tick label.
+                ASSERT_FALSE(c.red() > 150 && c.green() < 100 && c.blue() < 100) << x << "," << y;
+                blue += c.blue() > 150 && c.red() < 100;
+            }
+        EXPECT_GT(blue, 0) << "the title is drawn";
+    }
+}
+
 TEST_F(PlotCtrlTest, ScrollBarFollowsTheZoomedAxisWhileHidden)
 {
     bottom()->SetAutoMode(CPlotAxis::FullAuto);

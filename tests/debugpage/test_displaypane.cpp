@@ -170,7 +170,12 @@ TEST_F(DisplayPane, SelectAllSetsEveryPositionAndPausedViewsHearIt)
     host.calls.clear();
     paused.command(DisplaySettingsCore::kSelectAllId);
     EXPECT_EQ(frame->displayMask, 0u);
-    EXPECT_TRUE(host.calls.empty()) << "a running display picks the mask up by itself";
+    // With every position off no batch comes to pick the mask up: the views hear at once.
+    const std::vector<RecordingHost::Call> off{{'p', 0, false}, {'p', 1, false}, {'p', 2, false}};
+    EXPECT_EQ(host.calls, off);
+    host.calls.clear();
+    paused.command(DisplaySettingsCore::kSelectAllId);
+    EXPECT_TRUE(host.calls.empty()) << "a running display picks a shown position up by itself";
 }
 
 TEST_F(DisplayPane, SelectAllWithoutARunChangesOnlyItself)

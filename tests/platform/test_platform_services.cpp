@@ -2,6 +2,7 @@
 #include "platform/ModuleDir.h"
 #include "platform/QtServices.h"
 #include "platform/TextNumbers.h"
+#include "platform/WritableFolder.h"
 #include "platform/testing/RecordingServices.h"
 #include "platform/testing/TestFiles.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,6 +49,69 @@ TEST(ModuleDirectory, IsTheExecutableFolderOrTheOverride)
     EXPECT_EQ(ModuleDir::path(), QStringLiteral("/tmp/somewhere/"));
     ModuleDir::setOverride(QString());
     EXPECT_EQ(ModuleDir::path(), real);
+}
+
+// The log (and later the settings changes) stay beside a writable program; an installed,
+// read-only program writes into the user's XDG folders instead.
+TEST(WritableFolderChoice, ProgramFolderWhileWritableElseXdg)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldState = qgetenv("XDG_STATE_HOME"),
+                     oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    struct Case
+    {
+        const char* name;
+        QString programFolder;
+        QByteArray stateHome; // XDG_STATE_HOME, empty: unset
+        WritableFolder::Kind kind;
+        QString expected;
+    };
+    const QString program = home.path() + "/bundle/";
+    QDir().mkpath(program);
+    // /proc refuses new files even to root, like a read-only installation.
+    const Case cases[] = {
+        {"writable program folder", program, "/nowhere", WritableFolder::Kind::State, program},
+        {"read-only, XDG_STATE_HOME set", "/proc/", (home.path() + "/st").toLocal8Bit(),
+         WritableFolder::Kind::State, home.path() + "/st/quillon/"},
+        {"read-only, XDG_STATE_HOME unset",
+         "/proc/",
+         {},
+         WritableFolder::Kind::State,
+         home.path() + "/.local/state/quillon/"},
+        {"read-only, relative XDG_STATE_HOME is ignored", "/proc/", "rel/state",
+         WritableFolder::Kind::State, home.path() + "/.local/state/quillon/"},
+        {"read-only, settings",
+         "/proc/",
+         {},
+         WritableFolder::Kind::Config,
+         home.path() + "/.config/quillon/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModuleDir::setOverride(c.programFolder);
+        if (c.stateHome.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", c.stateHome);
+        qunsetenv("XDG_CONFIG_HOME");
+        const QString folder = WritableFolder::forKind(c.kind);
+        EXPECT_EQ(folder, c.expected);
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << "the chosen folder exists";
+        EXPECT_TRUE(QDir(program).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << "the write probe leaves nothing behind";
+    }
+    ModuleDir::setOverride(QString());
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("HOME", oldHome);
+    restore("XDG_STATE_HOME", oldState);
+    restore("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(Services, HeadlessDefaultsAgreeAndChoosersCancel)

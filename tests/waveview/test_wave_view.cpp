@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +205,109 @@ TEST_F(WaveViewTest, ClearedDisplayBitRemovesTheSeriesAndSettingItStartsAfresh)
     EXPECT_NE(again->seriesId(), oldId);
     EXPECT_EQ(again->PointCount(), 40u);
     EXPECT_EQ(double(again->point(0).x), 160);
+}
+
+// Samples the view never saw (display paused, data page shown, curve switched off) leave a
+// gap in the serial numbers: the curve starts afresh there instead of ramping across it.
+TEST_F(WaveViewTest, MissedSamplesAreNeverBridgedByALine)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CWaveView&, TouchFrame&)> between;
+    };
+    const Case cases[] = {
+        {"pause or data page", [](CWaveView&, TouchFrame& f) { f.sampleCounter += 200; }},
+        {"curve off and on while paused",
+         [](CWaveView& v, TouchFrame& f) {
+             v.setPositionVisible(1, false);
+             f.sampleCounter += 80;
+             v.setPositionVisible(1, true);
+         }},
+        {"serials start over", [](CWaveView&, TouchFrame& f) { f.sampleCounter = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->sampleCounter = 0;
+        auto view = makeView();
+        feed(*view, 3);
+        c.between(*view, *frame);
+        const double first = frame->sampleCounter;
+        feed(*view, 2);
+        for (int k = 0; k < 3; ++k) {
+            for (int p = 0; p < 3; ++p) {
+                const CPlotLineSeries* s = view->seriesAt(k, p);
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->PointCount(), 80u);
+                EXPECT_EQ(double(s->point(0).x), first);
+                EXPECT_TRUE(s->isVisible());
+            }
+            EXPECT_EQ(view->chart(k)->seriesMap().size(), 3u);
+        }
+    }
+}
+
+TEST_F(WaveViewTest, ConsecutiveBatchesExtendTheCurve)
+{
+    auto view = makeView();
+    feed(*view, 3);
+    const unsigned id = view->seriesAt(CWaveView::RawData, 2)->seriesId();
+    feed(*view, 1);
+    EXPECT_EQ(view->seriesAt(CWaveView::RawData, 2)->seriesId(), id);
+    EXPECT_EQ(view->seriesAt(CWaveView::RawData, 2)->PointCount(), 160u);
+}
+
+TEST_F(WaveViewTest, CurveHiddenWhileStillIsShownAgainWhenFed)
+{
+    auto view = makeView();
+    feed(*view, 2);
+    view->setPositionVisible(0, false);
+    EXPECT_FALSE(view->seriesAt(CWaveView::BaseLine, 0)->isVisible());
+    feed(*view, 1);
+    EXPECT_TRUE(view->seriesAt(CWaveView::BaseLine, 0)->isVisible());
+    EXPECT_EQ(view->seriesAt(CWaveView::BaseLine, 0)->PointCount(), 120u);
+}
+
+// The right button pans the chart; only a right click without movement opens the menu, so a
+// drag can never end on one of its items.
+TEST_F(WaveViewTest, RightDragPansAndRightClickOpensTheMenu)
+{
+    auto view = makeView();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    feed(*view, 3);
+    CPlotCtrl* chart = view->chart(CWaveView::RawData);
+    CPlotAxis* left = chart->axis(PlotSlot::Left);
+    QMenu* menu = view->contextMenu();
+    const double lo = left->minimum(), hi = left->maximum();
+    const QPoint start = chart->rect().center();
+
+    QTest::mousePress(chart, Qt::RightButton, {}, start);
+    EXPECT_FALSE(menu->isVisible()) << "no menu on the press";
+    for (int dy = 10; dy <= 60; dy += 10)
+        QTest::mouseMove(chart, start + QPoint(0, dy));
+    QTest::mouseRelease(chart, Qt::RightButton, {}, start + QPoint(0, 60));
+    EXPECT_FALSE(menu->isVisible()) << "no menu after a drag";
+    EXPECT_GT(left->minimum(), lo);
+    EXPECT_DOUBLE_EQ(left->maximum() - left->minimum(), hi - lo);
+
+    // The pan has ended: a left drag only zooms to its rectangle.
+    const QPoint a = start - QPoint(40, 40), b = start + QPoint(40, 30);
+    const double top = left->PixelToValue(a.y()), bottom = left->PixelToValue(b.y());
+    QTest::mousePress(chart, Qt::LeftButton, {}, a);
+    QTest::mouseMove(chart, b);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, b);
+    EXPECT_DOUBLE_EQ(left->minimum(), std::min(top, bottom));
+    EXPECT_DOUBLE_EQ(left->maximum(), std::max(top, bottom));
+
+    // A click, even with a pixel of jitter, opens the menu and leaves the ranges alone.
+    const double zoomedLo = left->minimum();
+    QTest::mousePress(chart, Qt::RightButton, {}, start);
+    QTest::mouseMove(chart, start + QPoint(1, 1));
+    QTest::mouseRelease(chart, Qt::RightButton, {}, start + QPoint(1, 1));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_DOUBLE_EQ(left->minimum(), zoomedLo);
+    menu->hide();
 }
 
 TEST_F(WaveViewTest, PositionsLeftOutOfAShorterListLoseTheirSeries)

@@ -1,5 +1,5 @@
-// appshot OUTDIR: runs the main window against the simulated target and saves PNGs of both
-// pages while a run goes on. Uses the bundle beside the program for device files.
+// appshot OUTDIR [WIDTHxHEIGHT]: runs the main window against the simulated target and saves PNGs
+// of both pages while a run goes on. Uses the bundle beside the program for device files.
 #include "app/CDebugView.h"
 #include "app/CMainFrame.h"
 #include "app/CQuillonTabView.h"
@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: appshot OUTDIR\n");
+        std::fprintf(stderr, "usage: appshot OUTDIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -43,7 +43,13 @@ int main(int argc, char* argv[])
 
     CIniFile ini;
     CMainFrame frame(SettingsFile::load(ini));
-    frame.resize(1600, 1000);
+    QSize size(1600, 1000);
+    if (argc > 2) {
+        const QStringList wh = QString::fromLocal8Bit(argv[2]).split('x');
+        if (wh.size() == 2)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+    frame.resize(size);
     frame.show();
     QTest::qWait(200);
     frame.grab().save(out + "/config-page.png");
