@@ -88,6 +88,17 @@ TEST_F(CliGenerate, GeneratesFromASavedProject)
     EXPECT_EQ(run({path}), 0) << err.toStdString();
 }
 
+TEST_F(CliGenerate, RunsWhileTheProgramHoldsTheProject)
+{
+    const QString path = saveProject("Held.qxtk", project("SOP16"));
+    ProjectFile held; // what the program keeps while the project is open
+    ProjectRecord record;
+    ASSERT_EQ(held.read(path, record), QString());
+    ASSERT_TRUE(held.holds());
+    EXPECT_EQ(run({path}), 0) << err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/Held/" + kDemo + "/User/SYS_CFG.h"));
+}
+
 TEST_F(CliGenerate, FailuresExitNonZeroWithTheMessage)
 {
     ProjectRecord none = project("SOP16");

@@ -228,6 +228,39 @@ TEST_F(FolderTest, SymbolicLinkCyclesEnd)
     EXPECT_TRUE(found->path.endsWith("z/GENERALKEY_TOUCH_LIB_CFG.h"));
 }
 
+TEST_F(FolderTest, LinksLeadingOutsideTheFolderAreNotFollowed)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.path() + "/other");
+    QFile foreign(outside.path() + "/other/GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    // A link to the root reaches every header of the machine, /proc/<pid>/cwd included.
+    ASSERT_TRUE(QFile::link("/", dir.path() + "/slash"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/other", dir.path() + "/a_dir"));
+    ASSERT_TRUE(QFile::link(foreign.fileName(), dir.path() + "/b_GENERALKEY_TOUCH_LIB_CFG.h"));
+    bool timedOut = true;
+    EXPECT_FALSE(ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h",
+                                           ThresholdRules::SearchTimeLimitMs, &timedOut));
+    EXPECT_FALSE(timedOut);
+
+    // A link that stays inside is followed as before.
+    const QString header = make("real/GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(QFile::link(dir.path() + "/real", dir.path() + "/0_inside"));
+    const auto found = ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, dir.path() + "/0_inside/GENERALKEY_TOUCH_LIB_CFG.h");
+}
+
+TEST_F(FolderTest, SearchIsBoundedInTime)
+{
+    make("deep/er/GENERALKEY_TOUCH_LIB_CFG.h");
+    bool timedOut = false;
+    EXPECT_FALSE(ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h", 0, &timedOut));
+    EXPECT_TRUE(timedOut);
+}
+
 class ReplaceTest : public FolderTest
 {
 protected:

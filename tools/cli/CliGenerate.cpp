@@ -20,7 +20,8 @@ int cliGenerate(const QStringList& args)
     const QString moduleDir = ModuleDir::path();
     Project project(moduleDir);
     project.buildCatalogue();
-    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath()))
+    // Reading only: no lock, so generation runs while the program has the project open.
+    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath(), false))
         return 1;
     // Generating from defaults of some other chip would write wrong headers: stop instead.
     if (!QFileInfo(project.catalogue().deviceFilePath(moduleDir)).isFile())
