@@ -58,6 +58,7 @@ void CMainFrame::generateCode()
     job.record = &m_project->record();
     job.chip = &m_project->chip();
     job.moduleDir = ModuleDir::path();
+    job.package = m_project->catalogue().currentPackage();
     job.shownChannels = m_page->shownChannelCount();
 
     QProgressDialog progress(QStringLiteral("正在复制示例工程..."), QStringLiteral("取消"), 0, 0,

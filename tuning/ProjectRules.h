@@ -102,6 +102,13 @@ struct EditContext
     int enabledChannels = 0;
 };
 
+// The message of the first rule of grid row 2 … 16 that value breaks, given the rest of the
+// record; empty when the grid would store it.
+QString rowProblem(const ProjectRecord& record, int row, uint32_t value, const Counts& counts);
+// The first grid rule that the record's own values break (rows 2 … 16 in order), so that
+// nothing reaches the firmware that the grid would have refused; empty when none.
+QString recordProblem(const ProjectRecord& record, const Counts& counts);
+
 // Applies an edited value of grid row 2 … 16 (value as the grid's unsigned number, or the
 // chosen option's index for rows 4, 15 and 16). Rows 0 and 1 change the chip and belong
 // to the project object.

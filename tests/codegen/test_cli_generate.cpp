@@ -63,8 +63,14 @@ ProjectRecord project(const QString& package)
     r.setPackageName(package);
     r.setFosc(8);
     r.setDscr(5);
+    r.setRbs(4);
+    r.setShortKeyTime(500);
+    r.setOverZeroTime(1500);
+    r.setOverLowTime(60);
     r.setTouchRatio(60);
     r.setNoTouchRatio(40);
+    r.setTouchDebounce(3);
+    r.setReleaseDebounce(3);
     r.setChannelEnabled(2, true);
     r.setChannelAmount(1);
     r.setFingerValue(2, 321);

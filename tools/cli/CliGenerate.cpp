@@ -32,6 +32,7 @@ int cliGenerate(const QStringList& args)
     job.record = &project.record();
     job.chip = &project.chip();
     job.moduleDir = moduleDir;
+    job.package = project.catalogue().currentPackage();
     job.shownChannels = int(project.record().enabledChannels().size());
     job.openKeilProject = false;
     // A terminal sees the copy count move; a log gets one line when the copy is done.
