@@ -4,6 +4,7 @@
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
 #include "tuning/DeviceFile.h"
+#include "tuning/PinRemap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -244,11 +245,7 @@ ProjectRules::EditResult Project::selectModel(const QString& model)
     if (!isOpen())
         return noProject();
     m_catalogue.selectModel(model);
-    readDeviceFile(true);
-    emit recordChanged();
-    ProjectRules::EditResult r;
-    r.stored = true;
-    return r;
+    return changeChip();
 }
 
 ProjectRules::EditResult Project::selectPackage(const QString& package)
@@ -256,7 +253,21 @@ ProjectRules::EditResult Project::selectPackage(const QString& package)
     if (!isOpen())
         return noProject();
     m_catalogue.selectPackage(package);
-    readDeviceFile(true);
+    return changeChip();
+}
+
+ProjectRules::EditResult Project::changeChip()
+{
+    const ChipDescription before = m_chip;
+    if (readDeviceFile(true)) {
+        // Pin indices of the old package would name other pins (or none) on the new one.
+        const QStringList cleared =
+            PinRemap::remap(m_record, before, m_chip, m_catalogue.currentPackage());
+        if (!cleared.isEmpty()) {
+            logInfo(PinRemap::notice(cleared));
+            Prompt::message(PinRemap::notice(cleared), Prompt::Icon::Information);
+        }
+    }
     emit recordChanged();
     ProjectRules::EditResult r;
     r.stored = true;

@@ -9,19 +9,19 @@ namespace RecordCheck {
 
 namespace {
 
-QString pinText(const ChipDescription& chip, int pin)
-{
-    if (pin >= 0 && pin < ChipDescription::PinCount && !chip.pins[pin].label.isEmpty())
-        return QStringLiteral("引脚%1(%2)").arg(pin + 1).arg(chip.pins[pin].label);
-    return QStringLiteral("引脚%1").arg(pin + 1);
-}
-
 int packagePins(const QString& package)
 {
     return std::min(PackageGeometry::fromPackage(package).pinCount, ChipDescription::PinCount);
 }
 
 } // namespace
+
+QString pinText(const ChipDescription& chip, int pin)
+{
+    if (pin >= 0 && pin < ChipDescription::PinCount && !chip.pins[pin].label.isEmpty())
+        return QStringLiteral("引脚%1(%2)").arg(pin + 1).arg(chip.pins[pin].label);
+    return QStringLiteral("引脚%1").arg(pin + 1);
+}
 
 QString groupName(int group)
 {

@@ -23,6 +23,8 @@ QString firstProblem(const ProjectRecord& record, const ChipDescription& chip,
 QString pinProblem(const ProjectRecord& record, const ChipDescription& chip,
                    const QString& package);
 
+// "引脚<n>(<label>)" for a pin index, the label left out when the pin has none.
+QString pinText(const ChipDescription& chip, int pin);
 // "组合按键A" … "组合按键D".
 QString groupName(int group);
 
