@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -150,6 +151,60 @@ TEST_F(PageTest, RefusedEditsRestoreTheRowAndSayWhy)
         EXPECT_EQ(services.prompt.texts(), QStringList{c.message});
         EXPECT_EQ(record(), stored);
     }
+}
+
+// Typed through the row's own spin editor: every digit reaches the rules, an out-of-range
+// value gets its row's message and the row comes back; the arrows stay in the range.
+TEST_F(PageTest, SpinRowsTakeTheValueAsTyped)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    QTreeWidget* tree = grid()->grid()->tree();
+    struct Case
+    {
+        int row;
+        const char* text;
+        const char* message; // empty: stored
+    };
+    for (const Case& c : {Case{DscrRow, "300", "DSCR设置范围：（0~255）"},
+                          Case{TouchRatioRow, "30", "确认按键有效比例必须大于无效百比例"},
+                          Case{LimitFactorRow, "999", "触摸有效上限值范围0 - 255"},
+                          Case{TouchDebounceRow, "0", "确认按键消抖次数：设置范围（1~255）"},
+                          Case{DscrRow, "200", ""}}) {
+        SCOPED_TRACE(c.text);
+        services.prompt.shown.clear();
+        const QString before = grid()->rowValue(c.row);
+        const ProjectRecord stored = record();
+        QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(c.row));
+        tree->openPersistentEditor(item, 1);
+        auto* spin = qobject_cast<QSpinBox*>(tree->itemWidget(item, 1));
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, c.text);
+        // What the view does when the editor is left.
+        emit tree->itemDelegate()->commitData(spin);
+        tree->closePersistentEditor(item, 1);
+        if (*c.message) {
+            EXPECT_EQ(services.prompt.texts(), QStringList(c.message));
+            EXPECT_EQ(grid()->rowValue(c.row), before);
+            EXPECT_EQ(record(), stored);
+        } else {
+            EXPECT_TRUE(services.prompt.shown.isEmpty());
+            EXPECT_EQ(grid()->rowValue(c.row), c.text);
+            EXPECT_EQ(record().dscr(), 200);
+        }
+    }
+    // The arrows step within the row's own range.
+    QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(DscrRow));
+    tree->openPersistentEditor(item, 1);
+    auto* spin = qobject_cast<QSpinBox*>(tree->itemWidget(item, 1));
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(255);
+    spin->stepBy(1);
+    EXPECT_EQ(spin->value(), 255);
+    spin->setValue(0);
+    spin->stepBy(-1);
+    EXPECT_EQ(spin->value(), 0);
+    tree->closePersistentEditor(item, 1);
 }
 
 TEST_F(PageTest, WithoutAProjectEveryEditIsRefused)
