@@ -225,6 +225,7 @@ ProjectRules::EditResult Project::edit(int row, uint32_t value)
     const ProjectRules::EditResult result = ProjectRules::applyEdit(m_record, row, value, context);
     if (!result.stored && !result.message.isEmpty())
         Prompt::message(result.message);
+    announceClamps(result.clamped);
     return result;
 }
 
@@ -276,7 +277,18 @@ ProjectRules::EditResult Project::changeChip()
 
 ProjectRules::Counts Project::recompute()
 {
-    const ProjectRules::Counts c = ProjectRules::recompute(m_record);
+    QList<ProjectRules::Clamp> clamped;
+    const ProjectRules::Counts c = ProjectRules::recompute(m_record, &clamped);
+    announceClamps(clamped);
     emit recordChanged();
     return c;
+}
+
+void Project::announceClamps(const QList<ProjectRules::Clamp>& clamped)
+{
+    // A time the user set is never changed without a word: the log says old and new.
+    for (const ProjectRules::Clamp& clamp : clamped) {
+        logInfo(ProjectRules::clampNotice(clamp));
+        emit timeClamped(clamp);
+    }
 }

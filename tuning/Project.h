@@ -85,6 +85,8 @@ signals:
     void recordChanged();                    // fill grid, threshold editor, redraw pin view
     void titleChanged(const QString& title); // window title
     void linkBaudShown(int baud);            // status bar baud pane (opened project)
+    // A recompute rewrote a time row (also written to the log).
+    void timeClamped(const ProjectRules::Clamp& clamp);
 
 private:
     std::optional<QString> chooseFile(bool save);
@@ -93,6 +95,7 @@ private:
     void logInfo(const QString& text);
     void logError(const QString& text);
     void announceOpened();
+    void announceClamps(const QList<ProjectRules::Clamp>& clamped);
     // Another model or package is current: read its device file with defaults and move
     // the pin assignment over, telling the user what could not follow.
     ProjectRules::EditResult changeChip();

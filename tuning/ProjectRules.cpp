@@ -194,26 +194,32 @@ Counts computeCounts(const ProjectRecord& record, int enabledChannels)
     return c;
 }
 
-Counts recompute(ProjectRecord& record, int enabledChannels)
+Counts recompute(ProjectRecord& record, int enabledChannels, QList<Clamp>* clamped)
 {
     Counts c = computeCounts(record, enabledChannels);
-    if (c.shortKey > 2000) {
-        c.shortKey = 1225;
-        record.setShortKeyTime(truncated(c.cycle * 1225.0f));
-    }
-    if (c.longKey > 65535) {
-        c.longKey = 12255;
-        record.setLongKeyTime(truncated(c.cycle * 12255.0f));
-    }
-    if (c.overZero > 65535) {
-        c.overZero = 306;
-        record.setOverZeroTime(truncated(c.cycle * 306.0f));
-    }
-    if (c.overLow > 255) {
-        c.overLow = 122;
-        record.setOverLowTime(truncated(c.cycle * 122.0f));
-    }
+    const auto clamp = [&](int row, int32_t& count, int32_t limit, int32_t fixed) {
+        if (count <= limit)
+            return;
+        count = fixed;
+        const int32_t before = record.option(row - 2);
+        const int32_t after = truncated(c.cycle * float(fixed));
+        record.setOption(row - 2, after);
+        if (clamped && before != after)
+            clamped->append(Clamp{row, before, after});
+    };
+    clamp(ShortKeyRow, c.shortKey, 2000, 1225);
+    clamp(LongKeyRow, c.longKey, 65535, 12255);
+    clamp(OverZeroRow, c.overZero, 65535, 306);
+    clamp(OverLowRow, c.overLow, 255, 122);
     return c;
+}
+
+QString clampNotice(const Clamp& clamp)
+{
+    return QStringLiteral("%1 已按当前扫描周期自动调整：%2 → %3")
+        .arg(label(clamp.row))
+        .arg(clamp.before)
+        .arg(clamp.after);
 }
 
 QString helpText(int row, const Counts& counts)
@@ -364,8 +370,8 @@ EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditC
     if (row != FoscRow && row != DscrRow)
         return stored();
     // Fosc and DSCR change the scan time: pull the time rows back into range.
-    recompute(record, context.enabledChannels);
     EditResult r = stored();
+    recompute(record, context.enabledChannels, &r.clamped);
     r.recomputed = true;
     return r;
 }

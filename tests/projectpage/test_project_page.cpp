@@ -528,6 +528,35 @@ TEST_F(PageTest, KeyOnATouchPinShowsItsChannelEverywhere)
     EXPECT_NE(view()->drawing().pixel(spot.center() + QPoint(0, 8)), qRgb(255, 255, 255));
 }
 
+// The first key makes the scan cycle short: the recompute pulls the time rows into range,
+// and says so, and the rows show as changed.
+TEST_F(PageTest, ClampedTimesAreAnnouncedAndShownChanged)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    showView();
+    ASSERT_EQ(record().shortKeyTime(), 500);
+    ASSERT_EQ(record().overLowTime(), 60);
+    QSignalSpy clamped(project.get(), &Project::timeClamped);
+    drag(PinLayout::keyBox().center(), pinSpot(pinLabelled("TK5")));
+    ASSERT_TRUE(record().channelEnabled(5));
+
+    QList<int> rows;
+    for (const QList<QVariant>& args : clamped) {
+        const auto clamp = args[0].value<ProjectRules::Clamp>();
+        rows << clamp.row;
+        EXPECT_EQ(record().option(clamp.row - 2), clamp.after);
+        EXPECT_NE(clamp.before, clamp.after);
+        EXPECT_TRUE(ProjectRules::clampNotice(clamp).contains(QString::number(clamp.before)));
+    }
+    EXPECT_EQ(rows, QList<int>({ShortKeyRow, OverLowRow}));
+    EXPECT_LT(record().shortKeyTime(), 500);
+    for (int row : {ShortKeyRow, OverLowRow}) {
+        EXPECT_EQ(grid()->rowValue(row), QString::number(record().option(row - 2)));
+        EXPECT_TRUE(grid()->grid()->isModified(grid()->propertyId(row))) << row;
+    }
+    EXPECT_FALSE(grid()->grid()->isModified(grid()->propertyId(OverZeroRow)));
+}
+
 TEST_F(PageTest, TransmitMarker)
 {
     ASSERT_TRUE(openNew("QXF3032", "LQFP32"));

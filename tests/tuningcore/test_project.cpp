@@ -330,6 +330,22 @@ TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
     EXPECT_TRUE(logText().contains("按键TK16"));
 }
 
+TEST_F(ProjectTest, ClampedTimesAreWrittenToTheLog)
+{
+    project->catalogue().selectModel("QXF3032");
+    ASSERT_TRUE(create(file("p.qxtk")));
+    project->record().setChannelEnabled(5, true);
+    project->record().setChannelAmount(1);
+    const int32_t shortKey = project->record().shortKeyTime();
+    project->recompute();
+    ASSERT_NE(project->record().shortKeyTime(), shortKey);
+    EXPECT_TRUE(
+        logText().contains(QString("短按键生效最长时间(ms) 已按当前扫描周期自动调整：%1 → %2")
+                               .arg(shortKey)
+                               .arg(project->record().shortKeyTime())))
+        << logText().toStdString();
+}
+
 // A device whose default key mode keeps combinations: the groups move with their keys.
 TEST(PinRemapTest, CombinationsFollowTheirKeysOrAreCleared)
 {
