@@ -76,6 +76,13 @@ void CTKTHRDlg::setDebugMode(bool debugging)
 {
     takeControls();
     m_table.setDebugging(debugging, m_project.record());
+    const ProjectRecord& r = m_project.record();
+    const std::pair<int32_t, int32_t> ratios{r.touchRatio(), r.noTouchRatio()};
+    if (debugging && m_project.isOpen() && m_ratiosTaken != ratios) {
+        m_touchRatio->setText(QString::number(ratios.first));
+        m_table.column(0).second = ratios.second;
+        m_ratiosTaken = ratios;
+    }
     m_caption->setText(debugging ? QStringLiteral("确认按键有效比例")
                                  : QStringLiteral("长短按键切换:"));
     showTable();

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 class Project;
 class QLabel;
@@ -88,4 +90,7 @@ private:
     QPushButton* m_replace;
     QLineEdit* m_hysteresis;
     bool m_busy = false; // a message box is up: focus changes must not store again
+    // The project's confirm ratios the debugging edits last took over, so that the pane
+    // shows (and "替换阈值参数" writes) the project's values until the user types others.
+    std::optional<std::pair<int32_t, int32_t>> m_ratiosTaken;
 };

@@ -283,6 +283,13 @@ bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touch
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO"), 9,
                         QString::number(ratioValue(releaseRatio))}};
     ok = HeaderRewriter::rewriteFile(request) && ok;
+    if (ok)
+        Prompt::message(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
+                                       "确认按键无效比例：%4")
+                            .arg(found->path, HeaderRewriter::arrayValueText(values).trimmed())
+                            .arg(ratioValue(touchRatio))
+                            .arg(ratioValue(releaseRatio)),
+                        Prompt::Icon::Information);
     return ok;
 }
 

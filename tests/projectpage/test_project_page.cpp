@@ -451,7 +451,9 @@ TEST_F(ThresholdPageTest, DebuggingModeReplacesThresholdsInAFirmwareFolder)
         thresholds()->secondEdit(0)->setText(c.release);
         services.chooser.results.push_back(dir.path() + "/code");
         QTest::mouseClick(thresholds()->replaceButton(), Qt::LeftButton);
-        EXPECT_EQ(services.prompt.shown.isEmpty(), c.accepted) << c.touch << "/" << c.release;
+        ASSERT_EQ(services.prompt.shown.size(), 1);
+        EXPECT_EQ(services.prompt.texts()[0].startsWith("阈值参数已写入：" + header), c.accepted)
+            << c.touch << "/" << c.release;
         if (!c.accepted)
             services.chooser.results.clear();
     }
@@ -469,6 +471,46 @@ TEST_F(ThresholdPageTest, DebuggingModeReplacesThresholdsInAFirmwareFolder)
 
     page->setDebugMode(false);
     EXPECT_EQ(thresholds()->channelLabel(0)->text(), "TK2") << "project mode: the record again";
+}
+
+// The debugging pane starts from the project's confirm ratios, writes what it shows and
+// says what it wrote where; ratios typed there stay until the project's change.
+TEST_F(ThresholdPageTest, ReplaceWritesTheRatiosShownAndSaysSo)
+{
+    record().setTouchRatio(80);
+    record().setNoTouchRatio(60);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "80");
+    EXPECT_EQ(thresholds()->secondEdit(0)->text(), "60");
+
+    const QString header = dir.path() + "/fw/GENERALKEY_TOUCH_LIB_CFG.h";
+    QDir().mkpath(QFileInfo(header).absolutePath());
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#define QXTouchLib_CONFIRM_TOUCH_RATIO 80\r\n#define QXTouchLib_CONFIRM_NOTOUCH_RATIO "
+            "60\r\n#define QXTouchLib_FINGER_THRESHOLD {0}\r\n");
+    f.close();
+    services.chooser.results.push_back(dir.path() + "/fw");
+    QTest::mouseClick(thresholds()->replaceButton(), Qt::LeftButton);
+    ASSERT_EQ(services.prompt.shown.size(), 1);
+    const QString said = services.prompt.texts()[0];
+    EXPECT_TRUE(said.contains(header)) << said.toStdString();
+    EXPECT_TRUE(said.contains("确认按键有效比例：80")) << said.toStdString();
+    EXPECT_TRUE(said.contains("确认按键无效比例：60")) << said.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("CONFIRM_TOUCH_RATIO" + QByteArray(11, '\t') + "80\r\n"));
+    EXPECT_TRUE(text.contains("CONFIRM_NOTOUCH_RATIO" + QByteArray(9, '\t') + "60\r\n"));
+
+    // Typed ratios survive a trip to the project page; a changed project ratio wins.
+    thresholds()->touchRatioEdit()->setText("90");
+    page->setDebugMode(false);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "90");
+    page->setDebugMode(false);
+    record().setTouchRatio(70);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "70");
 }
 
 TEST_F(PageTest, PanesScrollByTheirSteps)

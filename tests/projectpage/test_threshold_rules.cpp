@@ -297,7 +297,11 @@ TEST_F(ReplaceTest, RewritesTheThreeMacros)
                             "#define QXTouchLib_FINGER_THRESHOLD\t\t{200, 150, 200, 200}\r\n"
                             "#define QXTouchLib_CONFIRM_TOUCH_RATIO\t\t\t\t\t\t\t\t\t\t\t60\r\n"
                             "#define QXTouchLib_CONFIRM_NOTOUCH_RATIO\t\t\t\t\t\t\t\t\t50\r\n");
-    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    // It says what it wrote, where.
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList("阈值参数已写入：" + header +
+                          "\n手指触摸值：{200, 150, 200, 200}\n确认按键有效比例：60\n"
+                          "确认按键无效比例：50"));
 }
 
 TEST_F(ReplaceTest, RefusalsStopBeforeTheChooser)
