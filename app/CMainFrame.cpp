@@ -205,6 +205,12 @@ void CMainFrame::buildMenus()
         if (QAction* act = m_actions.value(id))
             act->setShortcut({});
     }
+    // 导入配置 and 导出配置 show their keys in the menu, but Ctrl+O and Ctrl+S belong to
+    // one action each: the accelerators below.
+    for (int id : {cmd::ImportConfig, cmd::ExportConfig}) {
+        if (QAction* act = m_actions.value(id))
+            act->setShortcut({});
+    }
     for (const Accelerator& acc : m_resources.accelerators()) {
         auto* act = new QAction(this);
         act->setShortcut(QKeySequence(acc.keys));

@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 
 #include "app/CommandIds.h"
+#include "link/RunControl.h"
 #include "platform/Chooser.h"
 #include "platform/ModuleDir.h"
 #include "tuning/ConfigGenerator.h"
@@ -32,6 +33,14 @@ void CMainFrame::projectCommand(int id)
     case cmd::SaveProjectAs:
     case cmd::SaveAsButton:
         m_page->saveAs();
+        break;
+    case cmd::ImportConfig:
+        // "导入配置完成" is not announced over a running debugging display.
+        if (m_page->importConfig() && !m_run->isRunning())
+            showCaption(QStringLiteral("导入配置完成"), 1000);
+        break;
+    case cmd::ExportConfig:
+        m_page->exportConfig();
         break;
     case cmd::Generate:
     case cmd::BuildButton:

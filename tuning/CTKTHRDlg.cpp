@@ -248,6 +248,19 @@ bool CTKTHRDlg::replaceThresholds()
     return done;
 }
 
+ConfigMenu::Fingers CTKTHRDlg::shownFingers()
+{
+    takeControls();
+    ConfigMenu::Fingers fingers;
+    fingers.fill(-1);
+    for (int k = 0; k < m_table.shownCount(); ++k) {
+        const ThresholdColumn& c = m_table.columns()[k];
+        if (c.channel >= 0 && c.channel < int(fingers.size()) && ThresholdTable::inRange(c.finger))
+            fingers[c.channel] = int(c.finger);
+    }
+    return fingers;
+}
+
 bool CTKTHRDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !m_busy) {

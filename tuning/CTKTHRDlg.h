@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tuning/ConfigMenu.h"
 #include "tuning/ThresholdRules.h"
 
 #include <QList>
@@ -46,6 +47,9 @@ public:
     void confirm();
     // "替换阈值参数" (debugging mode).
     bool replaceThresholds();
+    // The finger value of every shown column by channel, as typed (-1: not a value, or a
+    // channel not shown), for 导出配置.
+    ConfigMenu::Fingers shownFingers();
 
     QLabel* caption() const { return m_caption; }
     QLabel* channelLabel(int k) const { return m_columns[k].label; }
