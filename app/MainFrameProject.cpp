@@ -70,15 +70,20 @@ void CMainFrame::generateCode()
     job.package = m_project->catalogue().currentPackage();
     job.shownChannels = m_page->shownChannelCount();
 
-    QProgressDialog progress(QStringLiteral("正在复制示例工程..."), QStringLiteral("取消"), 0, 0,
-                             this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    job.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
+    // Made when the copy starts: a refusal before it must not leave a progress box behind
+    // its message.
+    std::unique_ptr<QProgressDialog> progress;
+    job.progress = [this, &progress](int done, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在复制示例工程..."),
+                                                         QStringLiteral("取消"), 0, 0, this);
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(300);
+        }
+        progress->setMaximum(total);
+        progress->setValue(done);
         QApplication::processEvents();
-        return !progress.wasCanceled();
+        return !progress->wasCanceled();
     };
     ConfigGenerator::generate(job);
 }

@@ -268,6 +268,11 @@ ProjectRules::EditResult Project::changeChip()
             logInfo(PinRemap::notice(cleared));
             Prompt::message(PinRemap::notice(cleared), Prompt::Icon::Information);
         }
+        // The device defaults and the moved keys give another scan cycle: pull the time
+        // rows into range as after any change of the pin assignment, and say so.
+        QList<ProjectRules::Clamp> clamped;
+        ProjectRules::recompute(m_record, &clamped);
+        announceClamps(clamped);
     }
     emit recordChanged();
     ProjectRules::EditResult r;

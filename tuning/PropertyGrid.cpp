@@ -315,6 +315,14 @@ void PropertyGrid::resetOriginalValues()
     }
 }
 
+void PropertyGrid::setOriginalValue(int id, const QString& text)
+{
+    if (id < 0 || id >= m_properties.size())
+        return;
+    m_properties[id].original = text;
+    showValue(id);
+}
+
 void PropertyGrid::commit(int id, const QString& text)
 {
     if (id < 0 || id >= m_properties.size() || text == m_properties[id].value)

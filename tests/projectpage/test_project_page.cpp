@@ -599,6 +599,26 @@ TEST_F(PageTest, ClampedTimesAreAnnouncedAndShownChanged)
     EXPECT_FALSE(grid()->grid()->isModified(grid()->propertyId(OverZeroRow)));
 }
 
+// A chip change loads the device defaults; a default the new scan cycle cannot hold is
+// pulled into range at once and shown changed from it.
+TEST_F(PageTest, ChipChangeClampsTheDefaultsVisibly)
+{
+    ASSERT_TRUE(openNew("QXF1216", "SOP20"));
+    showView();
+    for (const char* key : {"TK8", "TK9"})
+        drag(PinLayout::keyBox().center(), pinSpot(pinLabelled(key)));
+    ASSERT_EQ(record().channelAmount(), 2);
+    QSignalSpy clamped(project.get(), &Project::timeClamped);
+    ASSERT_TRUE(grid()->editRow(ModelRow, "QXF3032"));
+    ASSERT_EQ(record().enabledChannels(), QList<int>({8, 9})) << "the keys followed";
+    ASSERT_FALSE(clamped.isEmpty());
+    EXPECT_EQ(clamped.first()[0].value<ProjectRules::Clamp>().before, 500);
+    EXPECT_LT(record().shortKeyTime(), 500);
+    EXPECT_EQ(grid()->rowValue(ShortKeyRow), QString::number(record().shortKeyTime()));
+    EXPECT_TRUE(grid()->grid()->isModified(grid()->propertyId(ShortKeyRow)));
+    EXPECT_FALSE(grid()->grid()->isModified(grid()->propertyId(DscrRow)));
+}
+
 TEST_F(PageTest, TransmitMarker)
 {
     ASSERT_TRUE(openNew("QXF3032", "LQFP32"));

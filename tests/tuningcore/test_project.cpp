@@ -328,6 +328,14 @@ TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
     EXPECT_TRUE(notice.contains("发送引脚(TX)：引脚28(P3.1/TXD)")) << notice.toStdString();
     EXPECT_TRUE(notice.contains("按键TK16")) << notice.toStdString();
     EXPECT_TRUE(logText().contains("按键TK16"));
+
+    // Back to QXF3032 (LQFP32, Fosc 16, DSCR 2): with two keys the default 500 ms short-key
+    // time is beyond 2000 scan cycles; it is pulled into range at once, with a word, so the
+    // record stays one that generation takes.
+    ASSERT_TRUE(project->selectModel("QXF3032").stored);
+    EXPECT_LT(r.shortKeyTime(), 500);
+    EXPECT_TRUE(logText().contains("短按键生效最长时间(ms) 已按当前扫描周期自动调整：500 → "));
+    EXPECT_EQ(ProjectRules::recordProblem(r, project->counts()), QString());
 }
 
 TEST_F(ProjectTest, ClampedTimesAreWrittenToTheLog)
