@@ -320,6 +320,19 @@ TEST_F(Generation, CopiedDemoCarriesTheOlderHeaderForImport)
     EXPECT_EQ(imported.finger[8], 0);
 }
 
+TEST_F(Generation, KeilProjectThatCannotBeOpenedIsAMessage)
+{
+    services.shell.openResult = false;
+    ConfigGenerator::Report report;
+    ASSERT_TRUE(ConfigGenerator::generate(job(), &report));
+    EXPECT_FALSE(report.keilOpened);
+    ASSERT_EQ(services.prompt.shown.size(), 2);
+    EXPECT_EQ(services.prompt.texts()[0], ConfigGenerator::summary(report));
+    EXPECT_TRUE(services.prompt.texts()[1].startsWith("无法打开Keil工程：" +
+                                                      copied("Project/MDK/QXF3032_Touch.uvproj")))
+        << services.prompt.texts()[1].toStdString();
+}
+
 TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
 {
     ChipDescription partial = chip;
