@@ -146,6 +146,9 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     connect(m_project.get(), &Project::titleChanged, this, &QWidget::setWindowTitle);
     connect(m_project.get(), &Project::modelShown, this,
             [this](const QString& model) { m_panes->setText(pane::Chip, model); });
+    connect(m_project.get(), &Project::timeClamped, this, [this](const ProjectRules::Clamp& c) {
+        statusBar()->showMessage(ProjectRules::clampNotice(c), 10000);
+    });
     connect(m_project.get(), &Project::linkBaudShown, this, [this](int baud) {
         m_baud = baud;
         m_panes->setText(pane::Baud, QString::number(baud));

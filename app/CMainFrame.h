@@ -150,6 +150,7 @@ private:
     int m_power = 0;
     int m_maxRows = 2000;
     bool m_restart = false;
+    bool m_exitConfirmed = false; // the exit question was answered for this close
     bool m_captionWasShown = false;
     int m_dataPage = 0;
 

@@ -242,9 +242,14 @@ void CMainFrame::showAbout()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (m_tabs->currentIndex() == CQuillonTabView::Configuration && !m_page->confirmExit()) {
-        event->ignore();
-        return;
+    // Unsaved project work is asked about whichever page is shown, once per close: a close
+    // that had to wait for the run to end comes back here and must not ask again.
+    if (!m_exitConfirmed) {
+        if (!m_page->confirmExit()) {
+            event->ignore();
+            return;
+        }
+        m_exitConfirmed = true;
     }
     if (m_run->isRunning()) {
         // The worker ends the run first and asks again once it has ended.

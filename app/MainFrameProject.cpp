@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 
 #include "app/CommandIds.h"
+#include "link/RunControl.h"
 #include "platform/Chooser.h"
 #include "platform/ModuleDir.h"
 #include "tuning/ConfigGenerator.h"
@@ -33,6 +34,14 @@ void CMainFrame::projectCommand(int id)
     case cmd::SaveAsButton:
         m_page->saveAs();
         break;
+    case cmd::ImportConfig:
+        // "导入配置完成" is not announced over a running debugging display.
+        if (m_page->importConfig() && !m_run->isRunning())
+            showCaption(QStringLiteral("导入配置完成"), 1000);
+        break;
+    case cmd::ExportConfig:
+        m_page->exportConfig();
+        break;
     case cmd::Generate:
     case cmd::BuildButton:
         generateCode();
@@ -58,17 +67,23 @@ void CMainFrame::generateCode()
     job.record = &m_project->record();
     job.chip = &m_project->chip();
     job.moduleDir = ModuleDir::path();
+    job.package = m_project->catalogue().currentPackage();
     job.shownChannels = m_page->shownChannelCount();
 
-    QProgressDialog progress(QStringLiteral("正在复制示例工程..."), QStringLiteral("取消"), 0, 0,
-                             this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    job.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
+    // Made when the copy starts: a refusal before it must not leave a progress box behind
+    // its message.
+    std::unique_ptr<QProgressDialog> progress;
+    job.progress = [this, &progress](int done, int total) {
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在复制示例工程..."),
+                                                         QStringLiteral("取消"), 0, 0, this);
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(300);
+        }
+        progress->setMaximum(total);
+        progress->setValue(done);
         QApplication::processEvents();
-        return !progress.wasCanceled();
+        return !progress->wasCanceled();
     };
     ConfigGenerator::generate(job);
 }

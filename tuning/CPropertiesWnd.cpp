@@ -52,6 +52,8 @@ CPropertiesWnd::CPropertiesWnd(Project& project, QWidget* parent)
         refillVdOptions();
         m_freshValues = true;
     });
+    connect(&m_project, &Project::timeClamped, this,
+            [this](const ProjectRules::Clamp& clamp) { m_clamped.append(clamp); });
     connect(&m_project, &Project::recordChanged, this, &CPropertiesWnd::fillFromRecord);
 }
 
@@ -94,6 +96,10 @@ void CPropertiesWnd::fillFromRecord()
     if (m_freshValues)
         m_grid->resetOriginalValues();
     m_freshValues = false;
+    for (const Clamp& clamp : std::as_const(m_clamped))
+        if (!m_grid->isModified(m_ids[clamp.row]))
+            m_grid->setOriginalValue(m_ids[clamp.row], QString::number(clamp.before));
+    m_clamped.clear();
     m_filling = false;
 }
 

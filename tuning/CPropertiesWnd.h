@@ -69,4 +69,7 @@ private:
     bool m_filling = false;
     bool m_lastStored = false;
     bool m_freshValues = false;
+    // Time rows a recompute rewrote, with the value they had: shown as changed from it
+    // even when the rows' reference values are renewed (a chip change).
+    QList<ProjectRules::Clamp> m_clamped;
 };

@@ -76,6 +76,13 @@ void CTKTHRDlg::setDebugMode(bool debugging)
 {
     takeControls();
     m_table.setDebugging(debugging, m_project.record());
+    const ProjectRecord& r = m_project.record();
+    const std::pair<int32_t, int32_t> ratios{r.touchRatio(), r.noTouchRatio()};
+    if (debugging && m_project.isOpen() && m_ratiosTaken != ratios) {
+        m_touchRatio->setText(QString::number(ratios.first));
+        m_table.column(0).second = ratios.second;
+        m_ratiosTaken = ratios;
+    }
     m_caption->setText(debugging ? QStringLiteral("确认按键有效比例")
                                  : QStringLiteral("长短按键切换:"));
     showTable();
@@ -239,6 +246,19 @@ bool CTKTHRDlg::replaceThresholds()
         shown, m_touchRatio->text(), m_columns[0].second->text(), m_project.chip());
     m_busy = false;
     return done;
+}
+
+ConfigMenu::Fingers CTKTHRDlg::shownFingers()
+{
+    takeControls();
+    ConfigMenu::Fingers fingers;
+    fingers.fill(-1);
+    for (int k = 0; k < m_table.shownCount(); ++k) {
+        const ThresholdColumn& c = m_table.columns()[k];
+        if (c.channel >= 0 && c.channel < int(fingers.size()) && ThresholdTable::inRange(c.finger))
+            fingers[c.channel] = int(c.finger);
+    }
+    return fingers;
 }
 
 bool CTKTHRDlg::eventFilter(QObject* watched, QEvent* event)

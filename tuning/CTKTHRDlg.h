@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tuning/ConfigMenu.h"
 #include "tuning/ThresholdRules.h"
 
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 class Project;
 class QLabel;
@@ -44,6 +47,9 @@ public:
     void confirm();
     // "替换阈值参数" (debugging mode).
     bool replaceThresholds();
+    // The finger value of every shown column by channel, as typed (-1: not a value, or a
+    // channel not shown), for 导出配置.
+    ConfigMenu::Fingers shownFingers();
 
     QLabel* caption() const { return m_caption; }
     QLabel* channelLabel(int k) const { return m_columns[k].label; }
@@ -88,4 +94,7 @@ private:
     QPushButton* m_replace;
     QLineEdit* m_hysteresis;
     bool m_busy = false; // a message box is up: focus changes must not store again
+    // The project's confirm ratios the debugging edits last took over, so that the pane
+    // shows (and "替换阈值参数" writes) the project's values until the user types others.
+    std::optional<std::pair<int32_t, int32_t>> m_ratiosTaken;
 };

@@ -60,9 +60,11 @@ struct ChipDescription
         "uvproj",
         "PROJ_NAME"};
 
-    int32_t series = 0;            // QXTouchLib_IC_SERIES (1: no 2 V charge option)
-    int32_t body = 0;              // QXTouchLib_IC_BODY
-    uint16_t tkSum = DefaultTkSum; // entries per channel array macro
+    int32_t series = 0;                 // QXTouchLib_IC_SERIES (1: no 2 V charge option)
+    int32_t body = 0;                   // QXTouchLib_IC_BODY
+    uint16_t tkSum = DefaultTkSum;      // entries per channel array macro (0 … 36)
+    int32_t tkSumInFile = DefaultTkSum; // TKSUM as the file has it, checked before generation
+    QString deviceFile;                 // file name of the device file read
     std::array<QString, FileKeyCount> filePaths{};
     QString cfgHeaderFileName; // text after the last "\" of the config header path
 

@@ -5,9 +5,12 @@
 #include "tuning/DevicePath.h"
 #include "tuning/ProjectRecord.h"
 #include "tuning/ProjectRules.h"
+#include "tuning/RecordCheck.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <algorithm>
 
 namespace ConfigGenerator {
@@ -30,6 +33,13 @@ RewriteEntry entry(const char* key, int tabs, const QString& value)
 RewriteEntry entry(const char* key, int tabs, int64_t value)
 {
     return entry(key, tabs, QString::number(value));
+}
+
+// A header's bytes, or an empty array when it cannot be read.
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Index of a clock in the Fosc options 32, 16, 8, 4, or -1.
@@ -208,7 +218,19 @@ QList<RewriteRequest> requests(const ProjectRecord& r, const ChipDescription& ch
     return out;
 }
 
-bool generate(const Job& job)
+QString summary(const Report& report)
+{
+    QString text =
+        QStringLiteral("代码文件已生成：%1").arg(QDir::toNativeSeparators(report.folder));
+    if (report.changedFiles.isEmpty())
+        return text + QStringLiteral("\n没有文件被修改（内容与上次生成相同）");
+    text += QStringLiteral("\n已修改的文件：");
+    for (const QString& file : report.changedFiles)
+        text += QStringLiteral("\n  ") + file;
+    return text;
+}
+
+bool generate(const Job& job, Report* report)
 {
     if (job.shownChannels <= 0) {
         Prompt::message(QStringLiteral("请选择至少一个通道"));
@@ -217,6 +239,13 @@ bool generate(const Job& job)
     const ProjectRules::Counts counts = ProjectRules::computeCounts(*job.record, job.shownChannels);
     if (job.projectPath.isEmpty()) {
         Prompt::message(QStringLiteral("未打开工程"));
+        return false;
+    }
+    // Firmware must never get a value the program would have refused to take.
+    if (const QString problem =
+            RecordCheck::firstProblem(*job.record, *job.chip, job.package, job.shownChannels);
+        !problem.isEmpty()) {
+        Prompt::message(problem);
         return false;
     }
     const TargetsOrError formed = targets(job.projectPath, *job.chip, job.moduleDir);
@@ -228,8 +257,15 @@ bool generate(const Job& job)
     if (!copyDemo(job, t))
         return false;
 
+    const QList<RewriteRequest> all = requests(*job.record, *job.chip, counts, t);
+    // What the headers held before, to tell the user which ones this run changed.
+    QMap<QString, QByteArray> before;
+    for (const RewriteRequest& r : all)
+        if (!before.contains(r.path))
+            before.insert(r.path, fileBytes(r.path));
+
     bool ok = true;
-    for (const RewriteRequest& r : requests(*job.record, *job.chip, counts, t)) {
+    for (const RewriteRequest& r : all) {
         ok = HeaderRewriter::rewriteFile(r) && ok;
         // The transmit line comes right after the debug library's baud rate.
         if (r.entries.first().key == QLatin1String(kBaudKey)) {
@@ -237,8 +273,23 @@ bool generate(const Job& job)
                 ok = HeaderRewriter::replaceLine(t.uartDebug, QLatin1String(kTxdKey), *line) && ok;
         }
     }
-    if (job.openKeilProject && !t.uvproj.isEmpty())
-        Shell::instance().open(t.uvproj);
+    Report done;
+    done.folder = t.projectFolder;
+    const QDir folder(t.projectFolder);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (fileBytes(it.key()) != it.value())
+            done.changedFiles.append(folder.relativeFilePath(it.key()));
+    if (ok)
+        Prompt::message(summary(done), Prompt::Icon::Information);
+    if (job.openKeilProject && !t.uvproj.isEmpty()) {
+        done.keilOpened = Shell::instance().open(t.uvproj);
+        if (!done.keilOpened)
+            Prompt::message(
+                QStringLiteral("无法打开Keil工程：%1（请确认已安装Keil uVision并关联.uvproj文件）")
+                    .arg(QDir::toNativeSeparators(t.uvproj)));
+    }
+    if (report)
+        *report = done;
     return ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,7 @@ struct Job
     const ProjectRecord* record = nullptr;
     const ChipDescription* chip = nullptr;
     QString moduleDir;           // the program's folder, ending in '/'
+    QString package;             // current package: how many pins the pin slots may name
     int shownChannels = 0;       // channels the threshold editor shows
     bool openKeilProject = true; // the command line leaves it closed
     Shell::Progress progress;    // progress of the demo copy (may be empty)
@@ -67,10 +69,24 @@ QString channelArrayText(const ChipDescription& chip, const std::function<int(in
 QList<RewriteRequest> requests(const ProjectRecord& record, const ChipDescription& chip,
                                const ProjectRules::Counts& counts, const Targets& targets);
 
-// Runs the whole command: the channel and project checks, the demo copy, every rewrite
-// request in table order, then the Keil project is opened. The window calling it lets the
-// threshold editor store its finger values into the record first. Returns true when the
-// copy and every rewrite succeeded (a failed request is reported and the others still run).
-bool generate(const Job& job);
+// What a finished generation wrote.
+struct Report
+{
+    QString folder;           // the project folder written
+    QStringList changedFiles; // headers whose content changed, relative to the folder
+    bool keilOpened = false;
+};
+
+// Runs the whole command: the channel and project checks, the record check (a record that
+// breaks a rule of the grid, the threshold editor or the package is refused with that
+// rule's message before anything is copied), the demo copy, every rewrite request in table
+// order, the Keil project is opened and the folder and changed files are shown. The window
+// calling it lets the threshold editor store its finger values into the record first.
+// Returns true when the copy and every rewrite succeeded (a failed request is reported and
+// the others still run).
+bool generate(const Job& job, Report* report = nullptr);
+
+// The text shown after a successful generation.
+QString summary(const Report& report);
 
 } // namespace ConfigGenerator

@@ -2,6 +2,8 @@
 
 #include "data/CIniFile.h"
 
+#include <QFileInfo>
+
 namespace DeviceFile {
 
 void read(const QString& path, ChipDescription& chip, bool loadDefaults)
@@ -12,6 +14,8 @@ void read(const QString& path, ChipDescription& chip, bool loadDefaults)
     chip.body = ini.ReadInteger(lib, QStringLiteral("QXTouchLib_IC_BODY"), 0);
     const int tkSum = ini.ReadInteger(lib, QStringLiteral("TKSUM"), ChipDescription::DefaultTkSum);
     chip.tkSum = uint16_t(std::clamp(tkSum, 0, int(ProjectRecord::ChannelCount)));
+    chip.tkSumInFile = tkSum;
+    chip.deviceFile = QFileInfo(path).fileName();
 
     const QString filePath = QStringLiteral("FilePath");
     for (int k = 0; k < ChipDescription::FileKeyCount; ++k) {

@@ -226,8 +226,8 @@ bool PinAssignment::dropCombo(const Item& item, const QRect& dragged)
         m_combo[group][k] = pin;
         return true;
     }
-    if (pinAt(dragged) != NoPin)
-        return false;
+    // A slot fits nowhere but in another slot: dropped anywhere else (a pin included) it
+    // is taken out, as every other marker that fits nowhere is.
     source = NoPin;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
 #include "tuning/DeviceFile.h"
+#include "tuning/PinRemap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -224,6 +225,7 @@ ProjectRules::EditResult Project::edit(int row, uint32_t value)
     const ProjectRules::EditResult result = ProjectRules::applyEdit(m_record, row, value, context);
     if (!result.stored && !result.message.isEmpty())
         Prompt::message(result.message);
+    announceClamps(result.clamped);
     return result;
 }
 
@@ -244,11 +246,7 @@ ProjectRules::EditResult Project::selectModel(const QString& model)
     if (!isOpen())
         return noProject();
     m_catalogue.selectModel(model);
-    readDeviceFile(true);
-    emit recordChanged();
-    ProjectRules::EditResult r;
-    r.stored = true;
-    return r;
+    return changeChip();
 }
 
 ProjectRules::EditResult Project::selectPackage(const QString& package)
@@ -256,7 +254,26 @@ ProjectRules::EditResult Project::selectPackage(const QString& package)
     if (!isOpen())
         return noProject();
     m_catalogue.selectPackage(package);
-    readDeviceFile(true);
+    return changeChip();
+}
+
+ProjectRules::EditResult Project::changeChip()
+{
+    const ChipDescription before = m_chip;
+    if (readDeviceFile(true)) {
+        // Pin indices of the old package would name other pins (or none) on the new one.
+        const QStringList cleared =
+            PinRemap::remap(m_record, before, m_chip, m_catalogue.currentPackage());
+        if (!cleared.isEmpty()) {
+            logInfo(PinRemap::notice(cleared));
+            Prompt::message(PinRemap::notice(cleared), Prompt::Icon::Information);
+        }
+        // The device defaults and the moved keys give another scan cycle: pull the time
+        // rows into range as after any change of the pin assignment, and say so.
+        QList<ProjectRules::Clamp> clamped;
+        ProjectRules::recompute(m_record, &clamped);
+        announceClamps(clamped);
+    }
     emit recordChanged();
     ProjectRules::EditResult r;
     r.stored = true;
@@ -265,7 +282,18 @@ ProjectRules::EditResult Project::selectPackage(const QString& package)
 
 ProjectRules::Counts Project::recompute()
 {
-    const ProjectRules::Counts c = ProjectRules::recompute(m_record);
+    QList<ProjectRules::Clamp> clamped;
+    const ProjectRules::Counts c = ProjectRules::recompute(m_record, &clamped);
+    announceClamps(clamped);
     emit recordChanged();
     return c;
+}
+
+void Project::announceClamps(const QList<ProjectRules::Clamp>& clamped)
+{
+    // A time the user set is never changed without a word: the log says old and new.
+    for (const ProjectRules::Clamp& clamp : clamped) {
+        logInfo(ProjectRules::clampNotice(clamp));
+        emit timeClamped(clamp);
+    }
 }

@@ -69,7 +69,8 @@ public:
     // the outcome so the grid can restore the row.
     ProjectRules::EditResult edit(int row, uint32_t value);
     // Grid rows 0 and 1: another model (its first package) or package; the device file
-    // is read again with defaults. Refused with a message while no project is open.
+    // is read again with defaults and the pin assignment follows the wiring (PinRemap).
+    // Refused with a message while no project is open.
     ProjectRules::EditResult selectModel(const QString& model);
     ProjectRules::EditResult selectPackage(const QString& package);
 
@@ -84,6 +85,8 @@ signals:
     void recordChanged();                    // fill grid, threshold editor, redraw pin view
     void titleChanged(const QString& title); // window title
     void linkBaudShown(int baud);            // status bar baud pane (opened project)
+    // A recompute rewrote a time row (also written to the log).
+    void timeClamped(const ProjectRules::Clamp& clamp);
 
 private:
     std::optional<QString> chooseFile(bool save);
@@ -92,6 +95,10 @@ private:
     void logInfo(const QString& text);
     void logError(const QString& text);
     void announceOpened();
+    void announceClamps(const QList<ProjectRules::Clamp>& clamped);
+    // Another model or package is current: read its device file with defaults and move
+    // the pin assignment over, telling the user what could not follow.
+    ProjectRules::EditResult changeChip();
 
     QString m_moduleDir;
     CLogFile* m_log = nullptr;

@@ -4,6 +4,7 @@
 #include "tuning/CPropertiesWnd.h"
 #include "tuning/CTKTHRDlg.h"
 #include "tuning/CTKTHRWnd.h"
+#include "tuning/ConfigMenu.h"
 #include "tuning/Project.h"
 
 ProjectPage::ProjectPage(Project& project, QObject* parent)
@@ -76,6 +77,22 @@ void ProjectPage::markReportedChannels(const TouchFrame& frame)
 void ProjectPage::loadImported(const ImportedConfig& imported)
 {
     m_thresholds->loadImported(imported);
+}
+
+bool ProjectPage::importConfig()
+{
+    ImportedConfig imported = m_imported.value_or(ImportedConfig());
+    if (!ConfigMenu::importConfig(m_project.chip(), imported))
+        return false;
+    m_imported = imported;
+    loadImported(imported);
+    return true;
+}
+
+bool ProjectPage::exportConfig()
+{
+    return ConfigMenu::exportConfig(m_project.chip(), m_thresholds->dialog()->shownFingers(),
+                                    m_imported ? &*m_imported : nullptr);
 }
 
 int ProjectPage::shownChannelCount() const

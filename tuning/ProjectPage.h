@@ -1,8 +1,11 @@
 #pragma once
 
+#include "tuning/ConfigImport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class COptionView;
 class CPropertiesWnd;
@@ -49,6 +52,11 @@ public:
     void markReportedChannels(const TouchFrame& frame);
     // After a header import.
     void loadImported(const ImportedConfig& imported);
+    // The menu "配置文件": 导入配置 (the header's thresholds into the threshold editor;
+    // true when imported, the caller announces it) and 导出配置 (the editor's finger values
+    // back into a header). Both ask for the Keil project.
+    bool importConfig();
+    bool exportConfig();
 
     // Channels the threshold editor shows (code generation checks for at least one).
     int shownChannelCount() const;
@@ -77,4 +85,6 @@ private:
     QPointer<CPropertiesWnd> m_grid;
     QPointer<CTKTHRWnd> m_thresholds;
     QPointer<COptionView> m_view;
+    // What the last 导入配置 read: its second thresholds and hysteresis go back on export.
+    std::optional<ImportedConfig> m_imported;
 };

@@ -194,26 +194,32 @@ Counts computeCounts(const ProjectRecord& record, int enabledChannels)
     return c;
 }
 
-Counts recompute(ProjectRecord& record, int enabledChannels)
+Counts recompute(ProjectRecord& record, int enabledChannels, QList<Clamp>* clamped)
 {
     Counts c = computeCounts(record, enabledChannels);
-    if (c.shortKey > 2000) {
-        c.shortKey = 1225;
-        record.setShortKeyTime(truncated(c.cycle * 1225.0f));
-    }
-    if (c.longKey > 65535) {
-        c.longKey = 12255;
-        record.setLongKeyTime(truncated(c.cycle * 12255.0f));
-    }
-    if (c.overZero > 65535) {
-        c.overZero = 306;
-        record.setOverZeroTime(truncated(c.cycle * 306.0f));
-    }
-    if (c.overLow > 255) {
-        c.overLow = 122;
-        record.setOverLowTime(truncated(c.cycle * 122.0f));
-    }
+    const auto clamp = [&](int row, int32_t& count, int32_t limit, int32_t fixed) {
+        if (count <= limit)
+            return;
+        count = fixed;
+        const int32_t before = record.option(row - 2);
+        const int32_t after = truncated(c.cycle * float(fixed));
+        record.setOption(row - 2, after);
+        if (clamped && before != after)
+            clamped->append(Clamp{row, before, after});
+    };
+    clamp(ShortKeyRow, c.shortKey, 2000, 1225);
+    clamp(LongKeyRow, c.longKey, 65535, 12255);
+    clamp(OverZeroRow, c.overZero, 65535, 306);
+    clamp(OverLowRow, c.overLow, 255, 122);
     return c;
+}
+
+QString clampNotice(const Clamp& clamp)
+{
+    return QStringLiteral("%1 已按当前扫描周期自动调整：%2 → %3")
+        .arg(label(clamp.row))
+        .arg(clamp.before)
+        .arg(clamp.after);
 }
 
 QString helpText(int row, const Counts& counts)
@@ -248,117 +254,124 @@ void changeKeyMode(ProjectRecord& record, int newMode)
     record.setKeyMode(newMode);
 }
 
-EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditContext& context)
+QString rowProblem(const ProjectRecord& record, int row, uint32_t value, const Counts& c)
 {
-    if (!context.projectOpen)
-        return refused(QStringLiteral("请新建或打开一个工程"));
-
-    const Counts c = computeCounts(record, context.enabledChannels);
     const double v = double(value);
     // A value the slot cannot hold is beyond every time row's range.
     const double vPerCycle = value > uint32_t(std::numeric_limits<int32_t>::max())
                                  ? std::numeric_limits<double>::infinity()
                                  : perCycle(v, c.cycle);
-    const auto asSlot = [&] { return int32_t(value); };
-
     switch (row) {
     case FoscRow:
         if (!foscOptions().contains(QString::number(value)))
-            return refused(QStringLiteral("系统时钟只能选择 32、16、8 或 4 MHz"));
-        record.setFosc(asSlot());
+            return QStringLiteral("系统时钟只能选择 32、16、8 或 4 MHz");
         break;
     case DscrRow:
         if (value >= 256)
-            return refused(QStringLiteral("DSCR设置范围：（0~255）"));
-        record.setDscr(asSlot());
+            return QStringLiteral("DSCR设置范围：（0~255）");
         break;
     case VdRow:
         if (value >= uint32_t(vdOptions().size()))
-            return refused(QStringLiteral("VD选项无效"));
-        record.setVd(asSlot());
-        return stored();
+            return QStringLiteral("VD选项无效");
+        break;
     case RbsRow:
         if (!rbsOptions().contains(QString::number(value)))
-            return refused(QStringLiteral("RSB设置范围：（3~6）"));
-        record.setRbs(asSlot());
-        return stored();
+            return QStringLiteral("RSB设置范围：（3~6）");
+        break;
     case ShortKeyRow:
         if (record.longKeyTime() != 0 && v >= double(record.longKeyTime()))
-            return refused(QStringLiteral("短按键生效时间不能等于大于长按键"));
+            return QStringLiteral("短按键生效时间不能等于大于长按键");
         if (vPerCycle > 2000)
-            return refused(QStringLiteral("短按键生效最长时间范围0- %1").arg(c.shortKeyMax));
-        record.setShortKeyTime(asSlot());
-        return stored();
+            return QStringLiteral("短按键生效最长时间范围0- %1").arg(c.shortKeyMax);
+        break;
     case LongKeyRow:
         if ((value != 0 && double(record.shortKeyTime()) >= v) || vPerCycle > 65535)
-            return refused(
-                QStringLiteral("长按键生效最长时间范围：短按键生效时间~ %1").arg(c.longKeyMax));
-        record.setLongKeyTime(asSlot());
-        return stored();
+            return QStringLiteral("长按键生效最长时间范围：短按键生效时间~ %1").arg(c.longKeyMax);
+        break;
     case OverZeroRow:
         if (vPerCycle > 65535)
-            return refused(
-                QStringLiteral("正基准线复位时间设置范围：（0~ %1）").arg(c.overZeroMax));
-        record.setOverZeroTime(asSlot());
-        return stored();
+            return QStringLiteral("正基准线复位时间设置范围：（0~ %1）").arg(c.overZeroMax);
+        break;
     case OverLowRow:
         if (double(record.releaseDebounce()) > vPerCycle)
-            return refused(QStringLiteral("低基准线复位时间必须大于按键离开消抖次数"));
+            return QStringLiteral("低基准线复位时间必须大于按键离开消抖次数");
         if (vPerCycle > 255)
-            return refused(QStringLiteral("低基准线复位时间范围0 - %1").arg(c.overLowMax));
-        record.setOverLowTime(asSlot());
-        return stored();
+            return QStringLiteral("低基准线复位时间范围0 - %1").arg(c.overLowMax);
+        break;
     case TouchRatioRow:
         if (v <= double(record.noTouchRatio()))
-            return refused(QStringLiteral("确认按键有效比例必须大于无效百比例"));
+            return QStringLiteral("确认按键有效比例必须大于无效百比例");
         if (value < 40 || value > 1000)
-            return refused(QStringLiteral("确认按键有效值比例：设置范围（40~1000）"));
-        record.setTouchRatio(asSlot());
-        return stored();
+            return QStringLiteral("确认按键有效值比例：设置范围（40~1000）");
+        break;
     case NoTouchRatioRow:
         if (v >= double(record.touchRatio()))
-            return refused(QStringLiteral("确认按键无效比例必须小于有效比例"));
+            return QStringLiteral("确认按键无效比例必须小于有效比例");
         if (value < 20 || value > 1000)
-            return refused(QStringLiteral("确认按键无效值比例：设置范围（20~1000）"));
-        record.setNoTouchRatio(asSlot());
-        return stored();
+            return QStringLiteral("确认按键无效值比例：设置范围（20~1000）");
+        break;
     case TouchDebounceRow:
         if (value < 1 || value > 255)
-            return refused(QStringLiteral("确认按键消抖次数：设置范围（1~255）"));
-        record.setTouchDebounce(asSlot());
-        return stored();
+            return QStringLiteral("确认按键消抖次数：设置范围（1~255）");
+        break;
     case ReleaseDebounceRow:
         if (v > perCycle(record.overLowTime(), c.cycle))
-            return refused(QStringLiteral("按失效开消抖次数必须小于低基准线复位时间"));
+            return QStringLiteral("按失效开消抖次数必须小于低基准线复位时间");
         if (value < 1 || value > 255)
-            return refused(QStringLiteral("按键失效消抖次数范围1-255"));
-        record.setReleaseDebounce(asSlot());
-        return stored();
+            return QStringLiteral("按键失效消抖次数范围1-255");
+        break;
     case LimitFactorRow:
         if (value > 255)
-            return refused(QStringLiteral("触摸有效上限值范围0 - 255"));
-        record.setLimitFactor(asSlot());
-        return stored();
+            return QStringLiteral("触摸有效上限值范围0 - 255");
+        break;
     case FilterDepthRow:
         if (value >= uint32_t(filterOptions().size()))
-            return refused(QStringLiteral("滤波深度选项无效"));
-        record.setFilterDepth(asSlot());
-        return stored();
-    case KeyModeRow: {
+            return QStringLiteral("滤波深度选项无效");
+        break;
+    case KeyModeRow:
         if (value >= uint32_t(keyModeOptions().size()))
-            return refused(QStringLiteral("按键模式选项无效"));
+            return QStringLiteral("按键模式选项无效");
+        break;
+    default:
+        break;
+    }
+    return QString();
+}
+
+QString recordProblem(const ProjectRecord& record, const Counts& counts)
+{
+    for (int row = FoscRow; row < ParameterCount; ++row) {
+        // A negative slot reads as a huge unsigned value: outside every row's range.
+        const QString problem = rowProblem(record, row, uint32_t(record.option(row - 2)), counts);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditContext& context)
+{
+    if (!context.projectOpen)
+        return refused(QStringLiteral("请新建或打开一个工程"));
+    if (row < FoscRow || row >= ParameterCount)
+        return refused(QString());
+    if (const QString problem =
+            rowProblem(record, row, value, computeCounts(record, context.enabledChannels));
+        !problem.isEmpty())
+        return refused(problem);
+
+    if (row == KeyModeRow) {
         changeKeyMode(record, int(value));
         EditResult r = stored();
         r.comboGroupCount = comboGroups(int(value));
         return r;
     }
-    default:
-        return refused(QString());
-    }
-
+    record.setOption(row - 2, int32_t(value));
+    if (row != FoscRow && row != DscrRow)
+        return stored();
     // Fosc and DSCR change the scan time: pull the time rows back into range.
-    recompute(record, context.enabledChannels);
     EditResult r = stored();
+    recompute(record, context.enabledChannels, &r.clamped);
     r.recomputed = true;
     return r;
 }

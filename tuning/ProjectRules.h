@@ -2,6 +2,8 @@
 
 #include "tuning/ProjectRecord.h"
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -77,12 +79,23 @@ inline Counts computeCounts(const ProjectRecord& record)
     return computeCounts(record, int(record.enabledChannels().size()));
 }
 
-// computeCounts, then pull counts that the library cannot hold back to fixed values and
-// rewrite the time slots to match (short 1225, long 12255, positive 306, low 122).
-Counts recompute(ProjectRecord& record, int enabledChannels);
-inline Counts recompute(ProjectRecord& record)
+// A time row that a recompute pulled back into range.
+struct Clamp
 {
-    return recompute(record, int(record.enabledChannels().size()));
+    int row = 0;
+    int32_t before = 0;
+    int32_t after = 0;
+};
+// The line that tells the user about it: the row's label with the old and the new value.
+QString clampNotice(const Clamp& clamp);
+
+// computeCounts, then pull counts that the library cannot hold back to fixed values and
+// rewrite the time slots to match (short 1225, long 12255, positive 306, low 122). Every
+// slot rewritten is added to clamped when given.
+Counts recompute(ProjectRecord& record, int enabledChannels, QList<Clamp>* clamped = nullptr);
+inline Counts recompute(ProjectRecord& record, QList<Clamp>* clamped = nullptr)
+{
+    return recompute(record, int(record.enabledChannels().size()), clamped);
 }
 
 // Help text of rows 6 … 9 with the current maximum appended; other rows unchanged.
@@ -94,6 +107,7 @@ struct EditResult
     QString message;          // to show when not stored (empty: refused without a word)
     bool recomputed = false;  // Fosc or DSCR changed: rows 6 … 9 and their help were renewed
     int comboGroupCount = -1; // key mode changed: the project view shows this many groups
+    QList<Clamp> clamped;     // time rows the recompute rewrote
 };
 
 struct EditContext
@@ -101,6 +115,13 @@ struct EditContext
     bool projectOpen = false;
     int enabledChannels = 0;
 };
+
+// The message of the first rule of grid row 2 … 16 that value breaks, given the rest of the
+// record; empty when the grid would store it.
+QString rowProblem(const ProjectRecord& record, int row, uint32_t value, const Counts& counts);
+// The first grid rule that the record's own values break (rows 2 … 16 in order), so that
+// nothing reaches the firmware that the grid would have refused; empty when none.
+QString recordProblem(const ProjectRecord& record, const Counts& counts);
 
 // Applies an edited value of grid row 2 … 16 (value as the grid's unsigned number, or the
 // chosen option's index for rows 4, 15 and 16). Rows 0 and 1 change the chip and belong
@@ -111,3 +132,5 @@ EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditC
 void changeKeyMode(ProjectRecord& record, int newMode);
 
 } // namespace ProjectRules
+
+Q_DECLARE_METATYPE(ProjectRules::Clamp)

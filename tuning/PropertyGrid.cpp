@@ -10,10 +10,45 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int IdRole = Qt::UserRole + 1;
+
+// A spin editor whose arrows stay in the row's range but whose typing does not: a range
+// on typing would drop the digit that leaves it (300 becomes 30) or put the old value back
+// without a word, where the row's rule should say what the range is.
+class RowSpinBox : public QSpinBox
+{
+public:
+    RowSpinBox(int stepMin, int stepMax, QWidget* parent)
+        : QSpinBox(parent), m_stepMin(stepMin), m_stepMax(stepMax)
+    {
+        setRange(0, std::numeric_limits<int>::max());
+    }
+
+    void stepBy(int steps) override
+    {
+        setValue(std::clamp(value() + steps, m_stepMin, m_stepMax));
+        selectAll();
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled e = StepNone;
+        if (value() < m_stepMax)
+            e |= StepUpEnabled;
+        if (value() > m_stepMin)
+            e |= StepDownEnabled;
+        return e;
+    }
+
+private:
+    int m_stepMin;
+    int m_stepMax;
+};
 
 // Opens the property's own editor in the value column and hands what the user committed
 // to the grid instead of writing it into the tree.
@@ -42,9 +77,7 @@ public:
             return box;
         }
         case PropertyGrid::Editor::Spin: {
-            auto* spin = new QSpinBox(parent);
-            spin->setRange(m_grid->spinMin(id), m_grid->spinMax(id));
-            return spin;
+            return new RowSpinBox(m_grid->spinMin(id), m_grid->spinMax(id), parent);
         }
         case PropertyGrid::Editor::Typed: {
             auto* edit = new QLineEdit(parent);
@@ -280,6 +313,14 @@ void PropertyGrid::resetOriginalValues()
         m_properties[id].original = m_properties[id].value;
         showValue(id);
     }
+}
+
+void PropertyGrid::setOriginalValue(int id, const QString& text)
+{
+    if (id < 0 || id >= m_properties.size())
+        return;
+    m_properties[id].original = text;
+    showValue(id);
 }
 
 void PropertyGrid::commit(int id, const QString& text)

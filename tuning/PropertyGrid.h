@@ -48,6 +48,9 @@ public:
     bool isModified(int id) const;
     // The values shown now become the ones modifications are measured against.
     void resetOriginalValues();
+    // What one property's modification is measured against (a value the program changed
+    // shows as changed from what it was).
+    void setOriginalValue(int id, const QString& text);
 
     // The editors hand the committed text here; a text equal to the shown value is no
     // change. Emits propertyChanged with the new text shown; the owner may set it back.

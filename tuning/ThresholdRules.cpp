@@ -4,6 +4,7 @@
 #include "platform/Prompt.h"
 #include "tuning/HeaderRewriter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -173,35 +174,71 @@ QString checkRatios(const QString& touchRatio, const QString& releaseRatio)
 
 namespace {
 
-std::optional<FoundEntry> search(const QString& folder, const QString& name, QSet<QString>& seen)
+struct Search
 {
-    // A folder reached again through a link has been searched already: going in again
-    // could only loop.
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || seen.contains(canonical))
-        return std::nullopt;
-    seen.insert(canonical);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (entry.fileName().contains(name))
-            return FoundEntry{entry.filePath(), entry.isFile()};
-        if (entry.isDir())
-            if (auto found = search(entry.filePath(), name, seen))
-                return found;
+    QString name;
+    QString root; // canonical path of the chosen folder
+    QSet<QString> seen;
+    QDeadlineTimer deadline;
+    bool timedOut = false;
+
+    // Links may lead anywhere (even into /proc): only what really lies inside the chosen
+    // folder is looked at, so the command can only rewrite a header the user chose.
+    bool inside(const QString& canonical) const
+    {
+        return canonical == root || canonical.startsWith(root + QLatin1Char('/')) ||
+               (root == QLatin1String("/") && canonical.startsWith(root));
     }
-    return std::nullopt;
-}
+
+    std::optional<FoundEntry> in(const QString& folder)
+    {
+        // A folder reached again through a link has been searched already: going in
+        // again could only loop.
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical) || !inside(canonical))
+            return std::nullopt;
+        seen.insert(canonical);
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (deadline.hasExpired()) {
+                timedOut = true;
+                return std::nullopt;
+            }
+            if (entry.isSymLink() && !inside(entry.canonicalFilePath()))
+                continue;
+            if (entry.fileName().contains(name))
+                return FoundEntry{entry.filePath(), entry.isFile()};
+            if (entry.isDir())
+                if (auto found = in(entry.filePath()))
+                    return found;
+            if (timedOut)
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+};
 
 } // namespace
 
-std::optional<FoundEntry> findEntry(const QString& folder, const QString& name)
+std::optional<FoundEntry> findEntry(const QString& folder, const QString& name, int timeLimitMs,
+                                    bool* timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     // Every name contains the empty text: with no header name there is nothing to find.
     if (name.isEmpty())
         return std::nullopt;
-    QSet<QString> seen;
-    return search(folder, name, seen);
+    Search search;
+    search.name = name;
+    search.root = QFileInfo(folder).canonicalFilePath();
+    search.deadline = QDeadlineTimer(timeLimitMs);
+    if (search.root.isEmpty())
+        return std::nullopt;
+    std::optional<FoundEntry> found = search.in(folder);
+    if (timedOut)
+        *timedOut = search.timedOut;
+    return found;
 }
 
 bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
@@ -221,7 +258,13 @@ bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touch
     const std::optional<QString> folder = Chooser::instance().chooseFolder(FolderTitle, QString());
     if (!folder)
         return false;
-    const std::optional<FoundEntry> found = findEntry(*folder, chip.cfgHeaderFileName);
+    bool timedOut = false;
+    const std::optional<FoundEntry> found =
+        findEntry(*folder, chip.cfgHeaderFileName, SearchTimeLimitMs, &timedOut);
+    if (timedOut) {
+        Prompt::message(QStringLiteral("查找文件超时：") + *folder);
+        return false;
+    }
     if (!found || !found->isFile) {
         // With no match the header's name says what was looked for.
         Prompt::message(QStringLiteral("未找到文件:") +
@@ -240,6 +283,13 @@ bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touch
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO"), 9,
                         QString::number(ratioValue(releaseRatio))}};
     ok = HeaderRewriter::rewriteFile(request) && ok;
+    if (ok)
+        Prompt::message(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
+                                       "确认按键无效比例：%4")
+                            .arg(found->path, HeaderRewriter::arrayValueText(values).trimmed())
+                            .arg(ratioValue(touchRatio))
+                            .arg(ratioValue(releaseRatio)),
+                        Prompt::Icon::Information);
     return ok;
 }
 

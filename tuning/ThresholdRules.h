@@ -102,13 +102,17 @@ int ratioValue(const QString& text);
 
 // Depth-first search below folder, entries in name order, for the first entry whose name
 // contains name; a sub-folder is searched before the next entry. Folders reached twice
-// (symbolic-link cycles) are searched once. Nothing: no entry matched.
+// (symbolic-link cycles) are searched once; links leading outside folder's real path are
+// not followed. The search gives up after timeLimitMs (timedOut set). Nothing: no entry
+// matched.
 struct FoundEntry
 {
     QString path;
     bool isFile = false;
 };
-std::optional<FoundEntry> findEntry(const QString& folder, const QString& name);
+constexpr int SearchTimeLimitMs = 10000;
+std::optional<FoundEntry> findEntry(const QString& folder, const QString& name,
+                                    int timeLimitMs = SearchTimeLimitMs, bool* timedOut = nullptr);
 
 // The whole command: finger range check, ratio checks, folder chooser, search, and the
 // three rewrite requests. Every message goes through the prompt service. Returns whether

@@ -24,12 +24,11 @@ struct Fixture
         QFile::link(kSource + "/runtime/Device", module + "Device");
         QFile::link(kSource + "/runtime/Demo", module + "Demo");
         DeviceFile::read(module + "Device/QXF3032-LQFP32.dev", chip, true);
+        for (int i = 0; i < ProjectRecord::OptionCount; ++i)
+            record.setOption(i, chip.options[i]);
         for (int n = 0; n < 21; ++n)
             record.setChannelEnabled(n, true);
         record.setChannelAmount(21);
-        record.setFosc(16);
-        record.setTouchRatio(60);
-        record.setNoTouchRatio(50);
     }
 
     ConfigGenerator::Job job(const QString& name)
@@ -39,6 +38,7 @@ struct Fixture
         j.record = &record;
         j.chip = &chip;
         j.moduleDir = module;
+        j.package = QStringLiteral("LQFP32");
         j.shownChannels = 21;
         j.openKeilProject = false;
         return j;

@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes to the project-file reader, then runs what opening a project and
-// editing it do with the record: names, channel tables, counts, every edit rule.
+// editing it do with the record: names, channel tables, counts, every edit rule, the check
+// before generation and the move to another package.
+#include "tuning/ChipDescription.h"
+#include "tuning/PinRemap.h"
 #include "tuning/ProjectFile.h"
 #include "tuning/ProjectRules.h"
+#include "tuning/RecordCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ProjectRecord clamped = record;
     ProjectRules::recompute(clamped);
+    // The check before generation, against a chip whose pins carry channels and ports, and
+    // the move of the pin slots to another package.
+    static const ChipDescription chip = [] {
+        ChipDescription c;
+        for (int i = 0; i < ChipDescription::PinCount; ++i)
+            c.pins[i] =
+                PinInfo::fromLabel(QStringLiteral("P%1.%2/TK%3").arg(i / 8).arg(i % 8).arg(i % 40));
+        return c;
+    }();
+    sum += unsigned(RecordCheck::firstProblem(record, chip, QStringLiteral("LQFP32"),
+                                              int(record.enabledChannels().size()))
+                        .size());
+    ProjectRecord moved = record;
+    sum += unsigned(PinRemap::remap(moved, chip, chip, QStringLiteral("SOP16")).size());
     ProjectRecord back;
     back.fromBytes(record.toBytes());
     if (!(back == record))

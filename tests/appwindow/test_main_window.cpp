@@ -567,7 +567,7 @@ TEST_F(MainWindowTest, CaptionThatTimedOutWhileMinimisedStaysHidden)
     EXPECT_FALSE(frame->captionWindow()->isVisible());
 }
 
-TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
+TEST_F(MainWindowTest, ExitQuestionOnEveryPage)
 {
     // Device files from the bundle, so a project can be made.
     QDir().mkpath(m_dir.path() + "/Device");
@@ -584,8 +584,36 @@ TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(m_services.prompt.texts().contains("是否保存并退出程序"));
 
+    // From the debugging page the project is just as open.
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    m_services.prompt.shown.clear();
+    m_services.prompt.answers.push_back(Prompt::Answer::Cancel);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(m_services.prompt.texts(), QStringList("是否保存并退出程序"));
+
     m_services.prompt.answers.push_back(Prompt::Answer::No);
     EXPECT_TRUE(frame->close());
+}
+
+// 导入配置 acts through the Keil project chooser (which key runs it is the key test's).
+TEST_F(MainWindowTest, ConfigurationMenuImportsThroughTheKeilProject)
+{
+    auto frame = makeFrame();
+    // Ctrl+S is the data file's: the export item shows no key of its own.
+    EXPECT_TRUE(frame->action(cmd::ExportConfig)->shortcut().isEmpty());
+    const QString lib = m_dir.path() + "/Fw/Libraries/GeneralKey_Touch_Lib";
+    ASSERT_TRUE(QDir().mkpath(lib));
+    QFile header(lib + "/GeneralKey_Touch_Lib_CFG.h");
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write("#define QXTouchLib_DSCR 10\r\n");
+    header.close();
+    m_services.prompt.shown.clear(); // start-up without device files says so
+    m_services.chooser.results.push_back(m_dir.path() + "/Fw/Project/MDK/x.uvproj");
+    frame->onCommand(cmd::ImportConfig);
+    EXPECT_EQ(frame->captionWindow()->painter().text(), "导入配置完成");
+    EXPECT_TRUE(m_services.prompt.shown.isEmpty())
+        << m_services.prompt.texts().join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)

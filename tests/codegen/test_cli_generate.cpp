@@ -63,8 +63,14 @@ ProjectRecord project(const QString& package)
     r.setPackageName(package);
     r.setFosc(8);
     r.setDscr(5);
+    r.setRbs(4);
+    r.setShortKeyTime(500);
+    r.setOverZeroTime(1500);
+    r.setOverLowTime(60);
     r.setTouchRatio(60);
     r.setNoTouchRatio(40);
+    r.setTouchDebounce(3);
+    r.setReleaseDebounce(3);
     r.setChannelEnabled(2, true);
     r.setChannelAmount(1);
     r.setFingerValue(2, 321);
@@ -86,6 +92,17 @@ TEST_F(CliGenerate, GeneratesFromASavedProject)
     EXPECT_TRUE(sys.readAll().contains("#define SYSCLK_HSRC_DIV\t2\r\n"));
     // Run again: nothing to copy, same result.
     EXPECT_EQ(run({path}), 0) << err.toStdString();
+}
+
+TEST_F(CliGenerate, RunsWhileTheProgramHoldsTheProject)
+{
+    const QString path = saveProject("Held.qxtk", project("SOP16"));
+    ProjectFile held; // what the program keeps while the project is open
+    ProjectRecord record;
+    ASSERT_EQ(held.read(path, record), QString());
+    ASSERT_TRUE(held.holds());
+    EXPECT_EQ(run({path}), 0) << err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/Held/" + kDemo + "/User/SYS_CFG.h"));
 }
 
 TEST_F(CliGenerate, FailuresExitNonZeroWithTheMessage)

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -89,6 +93,7 @@ protected:
         j.record = &record;
         j.chip = &chip;
         j.moduleDir = module;
+        j.package = "SOP16";
         j.shownChannels = int(record.enabledChannels().size());
         j.progress = [this](int done, int total) {
             progress.append({done, total});
@@ -116,10 +121,21 @@ const char* const kHeaders[] = {"GENERALKEY_TOUCH_LIB_CFG.h", "GeneralKey_Touch_
 
 TEST_F(Generation, MatchesTheGoldenHeadersAndIsStableWhenRepeated)
 {
-    ASSERT_TRUE(ConfigGenerator::generate(job()))
+    ConfigGenerator::Report report;
+    ASSERT_TRUE(ConfigGenerator::generate(job(), &report))
         << services.prompt.texts().join('\n').toStdString();
-    EXPECT_TRUE(services.prompt.shown.isEmpty())
-        << services.prompt.texts().join('\n').toStdString();
+    // Success is said, with the folder and every header the run changed.
+    EXPECT_EQ(report.folder, tmp.path() + "/work/Keys");
+    QStringList changed;
+    for (const char* name : kHeaders)
+        changed << kDemo + "/User/" + name;
+    changed.sort();
+    report.changedFiles.sort();
+    EXPECT_EQ(report.changedFiles, changed);
+    EXPECT_TRUE(report.keilOpened);
+    EXPECT_EQ(services.prompt.texts(), QStringList(ConfigGenerator::summary(report)));
+    EXPECT_TRUE(services.prompt.texts().value(0).contains(tmp.path() + "/work/Keys"));
+    EXPECT_TRUE(services.prompt.texts().value(0).contains("User/SYS_CFG.h"));
     // QUILLON_UPDATE_GOLDEN=1 renews the expected copies after an intended change.
     if (qEnvironmentVariableIsSet("QUILLON_UPDATE_GOLDEN")) {
         for (const char* name : kHeaders) {
@@ -134,7 +150,8 @@ TEST_F(Generation, MatchesTheGoldenHeadersAndIsStableWhenRepeated)
     EXPECT_EQ(services.shell.opened, QStringList(copied("Project/MDK/QXF3032_Touch.uvproj")));
 
     // The second run finds the copy, leaves it in place and rewrites to the same bytes.
-    ASSERT_TRUE(ConfigGenerator::generate(job()));
+    ASSERT_TRUE(ConfigGenerator::generate(job(), &report));
+    EXPECT_TRUE(report.changedFiles.isEmpty());
     EXPECT_EQ(services.shell.copies.size(), 1);
     for (const char* name : kHeaders)
         EXPECT_EQ(readAll(copied(QString("User/") + name)), readAll(kGolden + name)) << name;
@@ -173,6 +190,52 @@ TEST_F(Generation, RefusalsBeforeAnythingIsWritten)
     EXPECT_TRUE(services.shell.opened.isEmpty());
     EXPECT_EQ(QDir(tmp.path() + "/work").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// A record the grid, the threshold editor or the pin view would have refused never becomes
+// firmware: generation names the rule it breaks and writes nothing.
+TEST_F(Generation, RecordsBreakingARuleAreRefusedWithThatRule)
+{
+    struct Case
+    {
+        QString message;
+        std::function<void(ProjectRecord&, ChipDescription&)> spoil;
+    };
+    const Case cases[] = {
+        {"TK0 手指触摸值范围：25~65535", [](auto& r, auto&) { r.setFingerValue(0, -7); }},
+        {"TK4 手指触摸值范围：25~65535", [](auto& r, auto&) { r.setFingerValue(4, 70000); }},
+        {"DSCR设置范围：（0~255）",
+         [](auto& r, auto&) { r.setDscr(std::numeric_limits<int32_t>::min()); }},
+        {"开启的通道数量错误：-1（已分配按键的通道：5）",
+         [](auto& r, auto&) { r.setChannelAmount(-1); }},
+        {"确认按键有效比例必须大于无效百比例", [](auto& r, auto&) { r.setTouchRatio(30); }},
+        {"确认按键消抖次数：设置范围（1~255）", [](auto& r, auto&) { r.setTouchDebounce(0); }},
+        // The recompute clamp left the low-baseline time below the release debounce.
+        {"低基准线复位时间必须大于按键离开消抖次数", [](auto& r, auto&) { r.setOverLowTime(1); }},
+        {"组合按键A：引脚-4不在封装SOP16内", [](auto& r, auto&) { r.setComboPin(0, 0, -5); }},
+        {"组合按键B：引脚17不在封装SOP16内", [](auto& r, auto&) { r.setComboPin(1, 1, 16); }},
+        {"组合按键B：引脚6(P1.0/TK4)上没有按键", [](auto& r, auto&) { r.setComboPin(1, 1, 5); }},
+        {"组合按键A：只分配了一个引脚",
+         [](auto& r, auto&) { r.setComboPin(0, 1, ProjectRecord::None); }},
+        {"发送引脚(TX)：引脚27不在封装SOP16内", [](auto& r, auto&) { r.setTxPin(26); }},
+        {"调试串口波特率错误：0", [](auto& r, auto&) { r.setDebugBaud(0); }},
+        {"设备文件QXF3032-SOP16.dev：TKSUM = 40 超出范围（1~36）",
+         [](auto&, auto& c) { c.tkSumInFile = 40; }},
+        {"设备文件QXF3032-SOP16.dev：TKSUM = 0 超出范围（1~36）",
+         [](auto&, auto& c) { c.tkSumInFile = 0; }},
+    };
+    for (const Case& c : cases) {
+        services.prompt.shown.clear();
+        record = goldenRecord();
+        ChipDescription spoilt = chip;
+        c.spoil(record, spoilt);
+        ConfigGenerator::Job j = job();
+        j.chip = &spoilt;
+        EXPECT_FALSE(ConfigGenerator::generate(j)) << c.message.toStdString();
+        EXPECT_EQ(services.prompt.texts(), QStringList(c.message));
+    }
+    EXPECT_TRUE(services.shell.copies.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/work/Keys"));
 }
 
 TEST_F(Generation, DevicePathsLeadingOutsideAreRefused)
@@ -257,6 +320,19 @@ TEST_F(Generation, CopiedDemoCarriesTheOlderHeaderForImport)
     EXPECT_EQ(imported.finger[8], 0);
 }
 
+TEST_F(Generation, KeilProjectThatCannotBeOpenedIsAMessage)
+{
+    services.shell.openResult = false;
+    ConfigGenerator::Report report;
+    ASSERT_TRUE(ConfigGenerator::generate(job(), &report));
+    EXPECT_FALSE(report.keilOpened);
+    ASSERT_EQ(services.prompt.shown.size(), 2);
+    EXPECT_EQ(services.prompt.texts()[0], ConfigGenerator::summary(report));
+    EXPECT_TRUE(services.prompt.texts()[1].startsWith("无法打开Keil工程：" +
+                                                      copied("Project/MDK/QXF3032_Touch.uvproj")))
+        << services.prompt.texts()[1].toStdString();
+}
+
 TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
 {
     ChipDescription partial = chip;
@@ -272,10 +348,102 @@ TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
               readAll(kGolden + "GeneralKey_Touch_Auxiliary.h"));
 }
 
-// Every shipped device file names a shipped demo whose headers carry every macro of the
-// table, so each request finds its line.
-TEST(ShippedDemos, EveryMacroOfEveryChipIsRewritten)
+// The C type each generated macro initialises in the touch library (8051: int is 16 bits).
+QString cTypeOf(const QString& macro)
 {
+    static const QStringList u16 = {
+        "QXTouchLib_CONFIRM_SHORTTOUCH_TIME", "QXTouchLib_CONFIRM_LONGTOUCH_TIME",
+        "QXTouchLib_OVERZERO_TIME",           "QXTouchLib_CONFIRM_TOUCH_RATIO",
+        "QXTouchLib_CONFIRM_NOTOUCH_RATIO",   "QXTouchLib_FINGER_THRESHOLD"};
+    if (macro == "TouchUartDebugLib_BAUDRATE")
+        return "unsigned long";
+    return u16.contains(macro) ? "unsigned short" : "unsigned char";
+}
+
+// gcc -fsyntax-only -Werror=overflow over a C file; the compiler's output on failure.
+std::optional<QString> compileErrors(const QString& folder, const QString& source)
+{
+    QFile c(folder + "/check_generated.c");
+    if (!c.open(QIODevice::WriteOnly))
+        return QString("cannot write " + c.fileName());
+    c.write(source.toUtf8());
+    c.close();
+    QProcess gcc;
+    gcc.setProcessChannelMode(QProcess::MergedChannels);
+    gcc.start("gcc", {"-fsyntax-only", "-Werror=overflow", "-I", folder, c.fileName()});
+    if (!gcc.waitForFinished(60000))
+        return QString("gcc did not finish");
+    if (gcc.exitStatus() == QProcess::NormalExit && gcc.exitCode() == 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(gcc.readAll());
+}
+
+// A C file that expands every generated macro into a declaration of its library type, checks
+// the array lengths against TKSUM and that the expected transmit pin macro is defined.
+QString declarations(const QList<RewriteRequest>& requests, const ChipDescription& chip,
+                     const QString& txd)
+{
+    QString c;
+    for (const char* header : {"GENERALKEY_TOUCH_LIB_CFG.h", "GeneralKey_Touch_Auxiliary.h",
+                               "TouchUartDebug_Lib_CFG.h", "SYS_CFG.h"})
+        c += QString("#include \"%1\"\n").arg(header);
+    for (const RewriteRequest& r : requests)
+        for (const RewriteEntry& e : r.entries) {
+            const QString macro = e.key.mid(QString("#define ").size()).trimmed();
+            const bool array = e.value.contains('{');
+            const bool pair = macro.startsWith("QXTouchLib_COMBINATIONKEY");
+            c += QString("static const %1 v_%2%3 = %2;\n")
+                     .arg(cTypeOf(macro), macro,
+                          pair    ? "[2]"
+                          : array ? "[]"
+                                  : "");
+            if (array && !pair)
+                c += QString("typedef char n_%1[sizeof v_%1 / sizeof v_%1[0] == %2 ? 1 : -1];\n")
+                         .arg(macro)
+                         .arg(chip.tkSum);
+        }
+    c += QString("#ifndef %1\n#error transmit pin\n#endif\n").arg(txd.mid(8));
+    return c;
+}
+
+// A record that assigns everything the package offers: a key on every touch pin, the
+// transmit pin on a port pin without a key, and one combination per two keys (at most four).
+ProjectRecord fullRecord(const ChipDescription& chip, const QString& package)
+{
+    ProjectRecord r;
+    for (int i = 0; i < ProjectRecord::OptionCount; ++i)
+        r.setOption(i, chip.options[i]);
+    r.setDebugBaud(115200);
+    const int pins = PackageGeometry::fromPackage(package).pinCount;
+    QList<int> keys;
+    for (int pin = 0; pin < pins; ++pin) {
+        const int n = chip.channelOfPin(pin);
+        if (n != ProjectRecord::None) {
+            r.setChannelEnabled(n, true);
+            r.setFingerValue(n, 25 + 1000 * n);
+            r.setLongKey(n, n % 2 == 1);
+            keys << pin;
+        } else if (chip.portOfPin(pin) != ProjectRecord::None) {
+            r.setTxPin(pin);
+        }
+    }
+    r.setChannelAmount(int(keys.size()));
+    const int groups = std::min(int(keys.size()) / 2, 4);
+    r.setKeyMode(groups >= 1 ? groups + 1 : 0);
+    for (int g = 0; g < groups; ++g) {
+        r.setComboPin(g, 0, keys[2 * g]);
+        r.setComboPin(g, 1, keys[2 * g + 1]);
+    }
+    return r;
+}
+
+// Every shipped device file names a shipped demo whose headers carry every macro of the
+// table, so each request finds its line, and the headers generated for a fully assigned
+// package compile without a value overflowing its type.
+TEST(ShippedDemos, EveryMacroOfEveryChipIsRewrittenAndCompiles)
+{
+    if (QStandardPaths::findExecutable("gcc").isEmpty())
+        GTEST_SKIP() << "no gcc to compile the generated headers with";
     QTemporaryDir tmp;
     ScopedServices services;
     const QString module = tmp.path() + "/module/";
@@ -286,15 +454,11 @@ TEST(ShippedDemos, EveryMacroOfEveryChipIsRewritten)
     ASSERT_FALSE(devices.isEmpty());
     for (const QString& device : devices) {
         SCOPED_TRACE(device.toStdString());
+        services.prompt.shown.clear();
         ChipDescription chip;
         DeviceFile::read(module + "Device/" + device, chip, true);
-        ProjectRecord record = goldenRecord();
-        for (int i = 0; i < ProjectRecord::OptionCount; ++i)
-            record.setOption(i, chip.options[i]);
-        // The transmit pin: the last pin of the package with a port.
-        for (int pin = 0; pin < ChipDescription::PinCount; ++pin)
-            if (chip.portOfPin(pin) != ProjectRecord::None)
-                record.setTxPin(pin);
+        const QString package = QFileInfo(device).completeBaseName().section('-', 1);
+        ProjectRecord record = fullRecord(chip, package);
         const std::optional<QString> txd = ConfigGenerator::transmitLine(record, chip);
         ASSERT_TRUE(txd.has_value());
         ConfigGenerator::Job job;
@@ -302,26 +466,40 @@ TEST(ShippedDemos, EveryMacroOfEveryChipIsRewritten)
         job.record = &record;
         job.chip = &chip;
         job.moduleDir = module;
+        job.package = package;
         job.shownChannels = int(record.enabledChannels().size());
         ASSERT_TRUE(ConfigGenerator::generate(job))
             << services.prompt.texts().join('\n').toStdString();
+        EXPECT_EQ(services.prompt.shown.size(), 1); // the summary
 
         const auto formed = ConfigGenerator::targets(job.projectPath, chip, module);
         ASSERT_TRUE(formed.error.isEmpty());
         EXPECT_EQ(services.shell.opened.last(), formed.targets.uvproj);
         EXPECT_TRUE(QFileInfo(formed.targets.uvproj).isFile());
         const auto counts = ProjectRules::computeCounts(record, job.shownChannels);
-        for (const RewriteRequest& r :
-             ConfigGenerator::requests(record, chip, counts, formed.targets))
+        const auto requests = ConfigGenerator::requests(record, chip, counts, formed.targets);
+        for (const RewriteRequest& r : requests)
             for (const RewriteEntry& e : r.entries) {
                 const QByteArray line = "\r\n" + e.key.toLatin1() + QByteArray(e.tabs, '\t') +
                                         e.value.toLatin1() + "\r\n";
                 EXPECT_TRUE(readAll(r.path).contains(line)) << e.key.toStdString();
             }
         EXPECT_TRUE(readAll(formed.targets.uartDebug).contains("\r\n" + txd->toLatin1() + "\r\n"));
+        const auto errors = compileErrors(QFileInfo(formed.targets.config).absolutePath(),
+                                          declarations(requests, chip, *txd));
+        EXPECT_FALSE(errors) << errors.value_or("").toStdString();
     }
-    EXPECT_TRUE(services.prompt.shown.isEmpty())
-        << services.prompt.texts().join('\n').toStdString();
+}
+
+// The compile check sees what it is there for: a pin index written as a channel.
+TEST(ShippedDemos, CompileCheckCatchesAnOverflowingValue)
+{
+    if (QStandardPaths::findExecutable("gcc").isEmpty())
+        GTEST_SKIP() << "no gcc";
+    QTemporaryDir tmp;
+    const auto errors = compileErrors(tmp.path(), "static const unsigned char v[2] = {999, 8};\n");
+    ASSERT_TRUE(errors);
+    EXPECT_TRUE(errors->contains("overflow")) << errors->toStdString();
 }
 
 // The value of the first entry of the request that carries key.

@@ -1,6 +1,8 @@
 #include "platform/testing/RecordingServices.h"
+#include "tuning/ChipDescription.h"
 #include "tuning/ConfigExport.h"
 #include "tuning/ConfigImport.h"
+#include "tuning/ConfigMenu.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +217,55 @@ TEST_F(FindHeader, SymbolicLinkCycleEndsTheSearch)
     EXPECT_EQ(ConfigImport::findHeader(uvproj()), std::nullopt);
     writeAll(lib + "/GeneralKey_Touch_Lib_CFG.h", "");
     EXPECT_EQ(ConfigImport::findHeader(uvproj()), lib + "/GeneralKey_Touch_Lib_CFG.h");
+}
+
+// The menu "配置文件": both commands reach the header through the Keil project chooser.
+TEST_F(FindHeader, MenuCommandsImportAndExportThroughTheKeilProject)
+{
+    const QString header = root() + "/Libraries/GeneralKey_Touch_Lib/GeneralKey_Touch_Lib_CFG.h";
+    writeAll(header, "#define QXTouchLib_DSCR 10\r\n"
+                     "#define QXTouchLib_SET0_N_THRESHOLD 200\r\n"
+                     "#define QXTouchLib_SET0_F_THRESHOLD 100\r\n"
+                     "#define QXTouchLib_SET1_N_THRESHOLD 200 // TK4\r\n"
+                     "#define QXTouchLib_Hysteresis 15\r\n");
+    ChipDescription chip;
+    chip.tkEn = flags({1, 4});
+
+    ImportedConfig imported;
+    services.chooser.results.push_back(uvproj());
+    EXPECT_EQ(ConfigMenu::importConfig(chip, imported), header);
+    EXPECT_EQ(services.chooser.fileRequests.last().extension, "uvproj");
+    EXPECT_EQ(imported.params[3], 10);
+    EXPECT_EQ(imported.second[1], 100);
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
+
+    // Export writes the edited finger values; the header's parameters stay its own.
+    ConfigMenu::Fingers fingers;
+    fingers.fill(-1);
+    fingers[4] = 321;
+    fingers[9] = 99; // not a library channel: nothing to write it to
+    imported.params[3] = 77;
+    imported.hysteresis = 20;
+    services.chooser.results.push_back(uvproj());
+    EXPECT_TRUE(ConfigMenu::exportConfig(chip, fingers, &imported));
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "#define QXTouchLib_DSCR 10\r\n"
+                           "#define QXTouchLib_SET0_N_THRESHOLD 200\r\n"
+                           "#define QXTouchLib_SET0_F_THRESHOLD 100\r\n"
+                           "#define QXTouchLib_SET1_N_THRESHOLD 321 // TK4\r\n"
+                           "#define QXTouchLib_Hysteresis 20\r\n");
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList("导出配置完成：" + header + "\n已写入 1 个通道的手指触摸值"));
+
+    // Cancelled: nothing; a project without the header says so.
+    services.prompt.shown.clear();
+    services.chooser.results.push_back(std::nullopt);
+    EXPECT_EQ(ConfigMenu::importConfig(chip, imported), std::nullopt);
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    services.chooser.results.push_back(dir.path() + "/Other/Project/MDK/x.uvproj");
+    EXPECT_FALSE(ConfigMenu::exportConfig(chip, fingers, nullptr));
+    EXPECT_EQ(services.prompt.texts(), QStringList("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
 }
 
 } // namespace

@@ -153,6 +153,11 @@ TEST_F(PinBoardTest, CombinationSlots)
     EXPECT_EQ(board.comboPin(1, 1), 5);
     ASSERT_TRUE(dropAt(board.pick(slotCentre(1, 1)), {5, 1500}));
     EXPECT_EQ(board.comboPin(1, 1), PinAssignment::NoPin);
+    // Dropped on a pin it is taken out too: a pin takes no combination slot.
+    ASSERT_TRUE(dropAt(markerOf(5), slotCentre(1, 0)));
+    ASSERT_TRUE(dropOnPin(board.pick(slotCentre(1, 0)), 0));
+    EXPECT_EQ(board.comboPin(1, 0), PinAssignment::NoPin);
+    EXPECT_EQ(board.pins()[0].marker, PinAssignment::Marker::Key) << "the pin keeps its key";
 
     // A key that leaves its pin leaves its combinations too: no group names a channel
     // that is off.

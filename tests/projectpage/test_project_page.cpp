@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -150,6 +151,60 @@ TEST_F(PageTest, RefusedEditsRestoreTheRowAndSayWhy)
         EXPECT_EQ(services.prompt.texts(), QStringList{c.message});
         EXPECT_EQ(record(), stored);
     }
+}
+
+// Typed through the row's own spin editor: every digit reaches the rules, an out-of-range
+// value gets its row's message and the row comes back; the arrows stay in the range.
+TEST_F(PageTest, SpinRowsTakeTheValueAsTyped)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    QTreeWidget* tree = grid()->grid()->tree();
+    struct Case
+    {
+        int row;
+        const char* text;
+        const char* message; // empty: stored
+    };
+    for (const Case& c : {Case{DscrRow, "300", "DSCR设置范围：（0~255）"},
+                          Case{TouchRatioRow, "30", "确认按键有效比例必须大于无效百比例"},
+                          Case{LimitFactorRow, "999", "触摸有效上限值范围0 - 255"},
+                          Case{TouchDebounceRow, "0", "确认按键消抖次数：设置范围（1~255）"},
+                          Case{DscrRow, "200", ""}}) {
+        SCOPED_TRACE(c.text);
+        services.prompt.shown.clear();
+        const QString before = grid()->rowValue(c.row);
+        const ProjectRecord stored = record();
+        QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(c.row));
+        tree->openPersistentEditor(item, 1);
+        auto* spin = qobject_cast<QSpinBox*>(tree->itemWidget(item, 1));
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, c.text);
+        // What the view does when the editor is left.
+        emit tree->itemDelegate()->commitData(spin);
+        tree->closePersistentEditor(item, 1);
+        if (*c.message) {
+            EXPECT_EQ(services.prompt.texts(), QStringList(c.message));
+            EXPECT_EQ(grid()->rowValue(c.row), before);
+            EXPECT_EQ(record(), stored);
+        } else {
+            EXPECT_TRUE(services.prompt.shown.isEmpty());
+            EXPECT_EQ(grid()->rowValue(c.row), c.text);
+            EXPECT_EQ(record().dscr(), 200);
+        }
+    }
+    // The arrows step within the row's own range.
+    QTreeWidgetItem* item = grid()->grid()->itemOf(grid()->propertyId(DscrRow));
+    tree->openPersistentEditor(item, 1);
+    auto* spin = qobject_cast<QSpinBox*>(tree->itemWidget(item, 1));
+    ASSERT_NE(spin, nullptr);
+    spin->setValue(255);
+    spin->stepBy(1);
+    EXPECT_EQ(spin->value(), 255);
+    spin->setValue(0);
+    spin->stepBy(-1);
+    EXPECT_EQ(spin->value(), 0);
+    tree->closePersistentEditor(item, 1);
 }
 
 TEST_F(PageTest, WithoutAProjectEveryEditIsRefused)
@@ -396,7 +451,9 @@ TEST_F(ThresholdPageTest, DebuggingModeReplacesThresholdsInAFirmwareFolder)
         thresholds()->secondEdit(0)->setText(c.release);
         services.chooser.results.push_back(dir.path() + "/code");
         QTest::mouseClick(thresholds()->replaceButton(), Qt::LeftButton);
-        EXPECT_EQ(services.prompt.shown.isEmpty(), c.accepted) << c.touch << "/" << c.release;
+        ASSERT_EQ(services.prompt.shown.size(), 1);
+        EXPECT_EQ(services.prompt.texts()[0].startsWith("阈值参数已写入：" + header), c.accepted)
+            << c.touch << "/" << c.release;
         if (!c.accepted)
             services.chooser.results.clear();
     }
@@ -414,6 +471,46 @@ TEST_F(ThresholdPageTest, DebuggingModeReplacesThresholdsInAFirmwareFolder)
 
     page->setDebugMode(false);
     EXPECT_EQ(thresholds()->channelLabel(0)->text(), "TK2") << "project mode: the record again";
+}
+
+// The debugging pane starts from the project's confirm ratios, writes what it shows and
+// says what it wrote where; ratios typed there stay until the project's change.
+TEST_F(ThresholdPageTest, ReplaceWritesTheRatiosShownAndSaysSo)
+{
+    record().setTouchRatio(80);
+    record().setNoTouchRatio(60);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "80");
+    EXPECT_EQ(thresholds()->secondEdit(0)->text(), "60");
+
+    const QString header = dir.path() + "/fw/GENERALKEY_TOUCH_LIB_CFG.h";
+    QDir().mkpath(QFileInfo(header).absolutePath());
+    QFile f(header);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#define QXTouchLib_CONFIRM_TOUCH_RATIO 80\r\n#define QXTouchLib_CONFIRM_NOTOUCH_RATIO "
+            "60\r\n#define QXTouchLib_FINGER_THRESHOLD {0}\r\n");
+    f.close();
+    services.chooser.results.push_back(dir.path() + "/fw");
+    QTest::mouseClick(thresholds()->replaceButton(), Qt::LeftButton);
+    ASSERT_EQ(services.prompt.shown.size(), 1);
+    const QString said = services.prompt.texts()[0];
+    EXPECT_TRUE(said.contains(header)) << said.toStdString();
+    EXPECT_TRUE(said.contains("确认按键有效比例：80")) << said.toStdString();
+    EXPECT_TRUE(said.contains("确认按键无效比例：60")) << said.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("CONFIRM_TOUCH_RATIO" + QByteArray(11, '\t') + "80\r\n"));
+    EXPECT_TRUE(text.contains("CONFIRM_NOTOUCH_RATIO" + QByteArray(9, '\t') + "60\r\n"));
+
+    // Typed ratios survive a trip to the project page; a changed project ratio wins.
+    thresholds()->touchRatioEdit()->setText("90");
+    page->setDebugMode(false);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "90");
+    page->setDebugMode(false);
+    record().setTouchRatio(70);
+    page->setDebugMode(true);
+    EXPECT_EQ(thresholds()->touchRatioEdit()->text(), "70");
 }
 
 TEST_F(PageTest, PanesScrollByTheirSteps)
@@ -471,6 +568,55 @@ TEST_F(PageTest, KeyOnATouchPinShowsItsChannelEverywhere)
     // The drawing shows the marker on the pin.
     const QRect spot = view()->assignment().pins()[tk5].place.marker;
     EXPECT_NE(view()->drawing().pixel(spot.center() + QPoint(0, 8)), qRgb(255, 255, 255));
+}
+
+// The first key makes the scan cycle short: the recompute pulls the time rows into range,
+// and says so, and the rows show as changed.
+TEST_F(PageTest, ClampedTimesAreAnnouncedAndShownChanged)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    showView();
+    ASSERT_EQ(record().shortKeyTime(), 500);
+    ASSERT_EQ(record().overLowTime(), 60);
+    QSignalSpy clamped(project.get(), &Project::timeClamped);
+    drag(PinLayout::keyBox().center(), pinSpot(pinLabelled("TK5")));
+    ASSERT_TRUE(record().channelEnabled(5));
+
+    QList<int> rows;
+    for (const QList<QVariant>& args : clamped) {
+        const auto clamp = args[0].value<ProjectRules::Clamp>();
+        rows << clamp.row;
+        EXPECT_EQ(record().option(clamp.row - 2), clamp.after);
+        EXPECT_NE(clamp.before, clamp.after);
+        EXPECT_TRUE(ProjectRules::clampNotice(clamp).contains(QString::number(clamp.before)));
+    }
+    EXPECT_EQ(rows, QList<int>({ShortKeyRow, OverLowRow}));
+    EXPECT_LT(record().shortKeyTime(), 500);
+    for (int row : {ShortKeyRow, OverLowRow}) {
+        EXPECT_EQ(grid()->rowValue(row), QString::number(record().option(row - 2)));
+        EXPECT_TRUE(grid()->grid()->isModified(grid()->propertyId(row))) << row;
+    }
+    EXPECT_FALSE(grid()->grid()->isModified(grid()->propertyId(OverZeroRow)));
+}
+
+// A chip change loads the device defaults; a default the new scan cycle cannot hold is
+// pulled into range at once and shown changed from it.
+TEST_F(PageTest, ChipChangeClampsTheDefaultsVisibly)
+{
+    ASSERT_TRUE(openNew("QXF1216", "SOP20"));
+    showView();
+    for (const char* key : {"TK8", "TK9"})
+        drag(PinLayout::keyBox().center(), pinSpot(pinLabelled(key)));
+    ASSERT_EQ(record().channelAmount(), 2);
+    QSignalSpy clamped(project.get(), &Project::timeClamped);
+    ASSERT_TRUE(grid()->editRow(ModelRow, "QXF3032"));
+    ASSERT_EQ(record().enabledChannels(), QList<int>({8, 9})) << "the keys followed";
+    ASSERT_FALSE(clamped.isEmpty());
+    EXPECT_EQ(clamped.first()[0].value<ProjectRules::Clamp>().before, 500);
+    EXPECT_LT(record().shortKeyTime(), 500);
+    EXPECT_EQ(grid()->rowValue(ShortKeyRow), QString::number(record().shortKeyTime()));
+    EXPECT_TRUE(grid()->grid()->isModified(grid()->propertyId(ShortKeyRow)));
+    EXPECT_FALSE(grid()->grid()->isModified(grid()->propertyId(DscrRow)));
 }
 
 TEST_F(PageTest, TransmitMarker)

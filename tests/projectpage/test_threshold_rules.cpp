@@ -228,6 +228,39 @@ TEST_F(FolderTest, SymbolicLinkCyclesEnd)
     EXPECT_TRUE(found->path.endsWith("z/GENERALKEY_TOUCH_LIB_CFG.h"));
 }
 
+TEST_F(FolderTest, LinksLeadingOutsideTheFolderAreNotFollowed)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.path() + "/other");
+    QFile foreign(outside.path() + "/other/GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    // A link to the root reaches every header of the machine, /proc/<pid>/cwd included.
+    ASSERT_TRUE(QFile::link("/", dir.path() + "/slash"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/other", dir.path() + "/a_dir"));
+    ASSERT_TRUE(QFile::link(foreign.fileName(), dir.path() + "/b_GENERALKEY_TOUCH_LIB_CFG.h"));
+    bool timedOut = true;
+    EXPECT_FALSE(ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h",
+                                           ThresholdRules::SearchTimeLimitMs, &timedOut));
+    EXPECT_FALSE(timedOut);
+
+    // A link that stays inside is followed as before.
+    const QString header = make("real/GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(QFile::link(dir.path() + "/real", dir.path() + "/0_inside"));
+    const auto found = ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, dir.path() + "/0_inside/GENERALKEY_TOUCH_LIB_CFG.h");
+}
+
+TEST_F(FolderTest, SearchIsBoundedInTime)
+{
+    make("deep/er/GENERALKEY_TOUCH_LIB_CFG.h");
+    bool timedOut = false;
+    EXPECT_FALSE(ThresholdRules::findEntry(dir.path(), "GENERALKEY_TOUCH_LIB_CFG.h", 0, &timedOut));
+    EXPECT_TRUE(timedOut);
+}
+
 class ReplaceTest : public FolderTest
 {
 protected:
@@ -264,7 +297,11 @@ TEST_F(ReplaceTest, RewritesTheThreeMacros)
                             "#define QXTouchLib_FINGER_THRESHOLD\t\t{200, 150, 200, 200}\r\n"
                             "#define QXTouchLib_CONFIRM_TOUCH_RATIO\t\t\t\t\t\t\t\t\t\t\t60\r\n"
                             "#define QXTouchLib_CONFIRM_NOTOUCH_RATIO\t\t\t\t\t\t\t\t\t50\r\n");
-    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    // It says what it wrote, where.
+    EXPECT_EQ(services.prompt.texts(),
+              QStringList("阈值参数已写入：" + header +
+                          "\n手指触摸值：{200, 150, 200, 200}\n确认按键有效比例：60\n"
+                          "确认按键无效比例：50"));
 }
 
 TEST_F(ReplaceTest, RefusalsStopBeforeTheChooser)

@@ -1,7 +1,9 @@
 #include "data/CLogFile.h"
 #include "platform/testing/RecordingServices.h"
+#include "tuning/PinRemap.h"
 #include "tuning/Project.h"
 #include "tuning/ProjectFile.h"
+#include "tuning/RecordCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,6 +337,108 @@ TEST_F(ProjectTest, SaveAfterPackageSwitchRestoresIt)
     EXPECT_EQ(project->catalogue().currentPackage(), "SOP28");
     EXPECT_EQ(project->chip().pins[27].label, "P3.2/RST") << "the SOP28 pin table";
     EXPECT_EQ(project->record().dscr(), 42) << "opening keeps the saved values";
+}
+
+// Pin indices of one package name other pins on the next: the assignment follows the
+// wiring, and what cannot follow is cleared and named.
+TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
+{
+    project->catalogue().selectModel("QXF3032");
+    project->catalogue().selectPackage("SOP28");
+    ASSERT_TRUE(create(file("p.qxtk")));
+    ProjectRecord& r = project->record();
+    // SOP28: TK8 on pin 10, TK9 on pin 11, TK16 on pin 19, P3.1/TXD on pin 27.
+    for (int n : {8, 9, 16})
+        r.setChannelEnabled(n, true);
+    r.setChannelAmount(3);
+    r.setFingerValue(16, 444);
+    r.setKeyMode(2);
+    r.setComboPin(0, 0, 9);
+    r.setComboPin(0, 1, 10);
+    r.setTxPin(26);
+    services.prompt.shown.clear();
+
+    ASSERT_TRUE(project->selectPackage("LQFP32").stored);
+    EXPECT_EQ(project->chip().pins[27].label, "P3.1/TXD");
+    EXPECT_EQ(r.txPin(), 27) << "the transmit pin moves to P3.1/TXD";
+    EXPECT_EQ(r.enabledChannels(), QList<int>({8, 9, 16}));
+    EXPECT_EQ(r.channelAmount(), 3);
+    // The device defaults bring back the multi-key mode: its combinations go, with a word.
+    EXPECT_EQ(r.keyMode(), 0);
+    EXPECT_FALSE(r.comboAssigned(0));
+    ASSERT_EQ(services.prompt.shown.size(), 1);
+    EXPECT_TRUE(
+        services.prompt.texts()[0].contains("组合按键A：引脚10(P1.0/TK8)、引脚11(P1.1/TK9)"))
+        << services.prompt.texts()[0].toStdString();
+    EXPECT_TRUE(RecordCheck::pinProblem(r, project->chip(), "LQFP32").isEmpty());
+
+    // QXF1216-SOP20 has neither P3.1 nor TK16: both are cleared and named; TK8/TK9 follow.
+    services.prompt.shown.clear();
+    ASSERT_TRUE(project->selectModel("QXF1216").stored);
+    EXPECT_EQ(r.txPin(), ProjectRecord::None);
+    EXPECT_EQ(r.enabledChannels(), QList<int>({8, 9}));
+    EXPECT_EQ(r.channelAmount(), 2);
+    EXPECT_EQ(r.fingerValue(16), 200);
+    ASSERT_EQ(services.prompt.shown.size(), 1);
+    const QString notice = services.prompt.texts()[0];
+    EXPECT_TRUE(notice.contains("发送引脚(TX)：引脚28(P3.1/TXD)")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("按键TK16")) << notice.toStdString();
+    EXPECT_TRUE(logText().contains("按键TK16"));
+
+    // Back to QXF3032 (LQFP32, Fosc 16, DSCR 2): with two keys the default 500 ms short-key
+    // time is beyond 2000 scan cycles; it is pulled into range at once, with a word, so the
+    // record stays one that generation takes.
+    ASSERT_TRUE(project->selectModel("QXF3032").stored);
+    EXPECT_LT(r.shortKeyTime(), 500);
+    EXPECT_TRUE(logText().contains("短按键生效最长时间(ms) 已按当前扫描周期自动调整：500 → "));
+    EXPECT_EQ(ProjectRules::recordProblem(r, project->counts()), QString());
+}
+
+TEST_F(ProjectTest, ClampedTimesAreWrittenToTheLog)
+{
+    project->catalogue().selectModel("QXF3032");
+    ASSERT_TRUE(create(file("p.qxtk")));
+    project->record().setChannelEnabled(5, true);
+    project->record().setChannelAmount(1);
+    const int32_t shortKey = project->record().shortKeyTime();
+    project->recompute();
+    ASSERT_NE(project->record().shortKeyTime(), shortKey);
+    EXPECT_TRUE(
+        logText().contains(QString("短按键生效最长时间(ms) 已按当前扫描周期自动调整：%1 → %2")
+                               .arg(shortKey)
+                               .arg(project->record().shortKeyTime())))
+        << logText().toStdString();
+}
+
+// A device whose default key mode keeps combinations: the groups move with their keys.
+TEST(PinRemapTest, CombinationsFollowTheirKeysOrAreCleared)
+{
+    ChipDescription before;
+    ChipDescription after;
+    const char* const oldLabels[] = {"VDD", "P1.0/TK8", "P1.1/TK9", "P2.0/TK16", "P3.1/TXD"};
+    const char* const newLabels[] = {"P1.1/TK9", "P1.0/TK8", "GND", "P3.1/TXD", "P2.1/TK17"};
+    for (int i = 0; i < 5; ++i) {
+        before.pins[i] = PinInfo::fromLabel(oldLabels[i]);
+        after.pins[i] = PinInfo::fromLabel(newLabels[i]);
+    }
+    ProjectRecord r;
+    for (int n : {8, 9, 16})
+        r.setChannelEnabled(n, true);
+    r.setChannelAmount(3);
+    r.setKeyMode(5);
+    r.setComboPin(0, 0, 1); // TK8, TK9
+    r.setComboPin(0, 1, 2);
+    r.setComboPin(1, 0, 3); // TK16 is not on the new package
+    r.setComboPin(1, 1, 1);
+    r.setTxPin(4);
+    const QStringList cleared = PinRemap::remap(r, before, after, "SOP8");
+    EXPECT_EQ(r.comboPin(0, 0), 1);
+    EXPECT_EQ(r.comboPin(0, 1), 0);
+    EXPECT_FALSE(r.comboAssigned(1));
+    EXPECT_EQ(r.comboPin(1, 1), ProjectRecord::None);
+    EXPECT_EQ(r.txPin(), 3);
+    EXPECT_EQ(cleared, QStringList({"按键TK16：新封装没有此通道",
+                                    "组合按键B：引脚4(P2.0/TK16)、引脚2(P1.0/TK8)"}));
 }
 
 TEST_F(ProjectTest, SaveAsMakesACopy)

@@ -20,7 +20,8 @@ int cliGenerate(const QStringList& args)
     const QString moduleDir = ModuleDir::path();
     Project project(moduleDir);
     project.buildCatalogue();
-    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath()))
+    // Reading only: no lock, so generation runs while the program has the project open.
+    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath(), false))
         return 1;
     // Generating from defaults of some other chip would write wrong headers: stop instead.
     if (!QFileInfo(project.catalogue().deviceFilePath(moduleDir)).isFile())
@@ -31,6 +32,7 @@ int cliGenerate(const QStringList& args)
     job.record = &project.record();
     job.chip = &project.chip();
     job.moduleDir = moduleDir;
+    job.package = project.catalogue().currentPackage();
     job.shownChannels = int(project.record().enabledChannels().size());
     job.openKeilProject = false;
     // A terminal sees the copy count move; a log gets one line when the copy is done.
