@@ -7,6 +7,7 @@
 #include "data/SettingsFile.h"
 #include "link/AcquisitionSink.h"
 #include "link/PortChoice.h"
+#include "link/PortProblem.h"
 #include "link/RunControl.h"
 #include "support/PortDiscovery.h"
 #include "support/QXSupport.h"
@@ -264,6 +265,13 @@ int cliRecord(const QStringList& args)
     const double elapsed = streaming.isValid() ? streaming.elapsed() / 1000.0 : 0;
 
     int status = recorder.lastState() == LinkState::Failed ? 1 : 0;
+    // A port that is there but cannot be used: say why, so the user can act on it.
+    if (const QString problem =
+            status != 0 ? PortProblem::text(device.LastOpenFailure()) : QString();
+        !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        status = 3;
+    }
     QStringList files;
     if (recorder.rows.isEmpty()) {
         std::printf("no rows recorded; %s not written\n", qPrintable(out));

@@ -41,7 +41,8 @@ const Command kCommands[] = {
      "  quillon-cli record --port 3 --seconds 60 --out keys.csv\n"
      "\n"
      "exit status: 0 recorded and saved, 1 the link failed or the file could not be written\n"
-     "(rows recorded before a link failure are still saved), 2 wrong arguments\n"},
+     "(rows recorded before a link failure are still saved), 2 wrong arguments, 3 the port\n"
+     "cannot be used: no permission (join the dialout group) or held by another program\n"},
     {"replay", cliReplay, "replay [--no-pause] FILE.csv",
      "Plays a CSV data file as the program's replay does and prints its lines as replayed.\n"
      "\n"
