@@ -1,9 +1,13 @@
 #include "data/SettingsFile.h"
 
 #include "data/CIniFile.h"
+#include "data/OverlayIniFile.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumbers.h"
+#include "platform/WritableFolder.h"
+
+#include <QFileInfo>
 
 QString SettingsFile::defaultPath()
 {
@@ -50,5 +54,16 @@ SettingsFile SettingsFile::read(CCustomIniFile& ini)
 SettingsFile SettingsFile::load(CCustomIniFile& ini)
 {
     ini.SetFileName(defaultPath());
-    return read(ini);
+    const QString userCopy = userCopyPath();
+    if (userCopy.isEmpty())
+        return read(ini);
+    COverlayIniFile overlay(userCopy, defaultPath());
+    return read(overlay);
+}
+
+QString SettingsFile::userCopyPath()
+{
+    if (WritableFolder::isWritable(QFileInfo(defaultPath()).absolutePath()))
+        return {};
+    return WritableFolder::xdgFolder(WritableFolder::Kind::Config) + QStringLiteral("Settings.dll");
 }

@@ -27,6 +27,11 @@ struct SettingsFile
     // an initial rate that is not a positive number shows "读取波特率参数错误" through the
     // prompt service (once); bad rates are dropped or take the default, and reading goes on.
     static SettingsFile read(CCustomIniFile& ini);
-    // Binds ini to defaultPath() (creating it empty when missing) and reads it.
+    // Binds ini to defaultPath() (creating it empty when missing) and reads it. Where the
+    // program folder is read-only (an installed tree), the user's copy (userCopyPath) is
+    // read over it.
     static SettingsFile load(CCustomIniFile& ini);
+    // "$XDG_CONFIG_HOME/quillon/Settings.dll" where the program's Dll folder cannot be
+    // written, else empty (the settings file beside the program is used as it is).
+    static QString userCopyPath();
 };
