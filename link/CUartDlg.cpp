@@ -3,11 +3,14 @@
 #include "data/AppProfile.h"
 #include "link/ConnectionRules.h"
 #include "link/DialogButtons.h"
+#include "link/PortProblem.h"
 #include "platform/TextNumbers.h"
+#include "support/OpenFailure.h"
 #include "support/PortDiscovery.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 
 namespace {
 
@@ -19,12 +22,19 @@ std::vector<std::string> systemPorts()
     return names;
 }
 
+QString systemPortProblem(int port)
+{
+    const std::string device = port > 0 ? qxDevicePathForPort(uint32_t(port)) : std::string();
+    return device.empty() ? QString() : PortProblem::text(qxProbePort(device));
+}
+
 } // namespace
 
 CUartDlg::CUartDlg(const QStringList& baudChoices, int currentBaud, int currentPort,
                    QWidget* parent)
     : QDialog(parent), m_portBox(new QComboBox(this)), m_baudBox(new QComboBox(this)),
-      m_lister(systemPorts), m_port(currentPort), m_baud(currentBaud)
+      m_problem(new QLabel(this)), m_lister(systemPorts), m_checker(systemPortProblem),
+      m_port(currentPort), m_baud(currentBaud)
 {
     setWindowTitle(QStringLiteral("串口设置"));
     m_portBox->setObjectName(QStringLiteral("combo1076"));
@@ -33,7 +43,12 @@ CUartDlg::CUartDlg(const QStringList& baudChoices, int currentBaud, int currentP
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("串口名："), m_portBox);
     form->addRow(QStringLiteral("波特率："), m_baudBox);
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #c00000"));
+    m_problem->hide();
+    form->addRow(m_problem);
     form->addRow(okCancelButtons(this));
+    connect(m_portBox, &QComboBox::currentIndexChanged, this, &CUartDlg::checkChosenPort);
 
     const QStringList choices = baudChoices.mid(0, ConnectionRules::kMaxBaudChoices);
     m_baudBox->addItems(choices);
@@ -45,6 +60,21 @@ void CUartDlg::setPortLister(PortLister lister)
 {
     m_lister = std::move(lister);
     refreshPorts();
+}
+
+void CUartDlg::setPortChecker(PortChecker checker)
+{
+    m_checker = std::move(checker);
+    checkChosenPort();
+}
+
+void CUartDlg::checkChosenPort()
+{
+    const QString text = m_checker && m_portBox->currentIndex() >= 0
+                             ? m_checker(ConnectionRules::portFromText(m_portBox->currentText()))
+                             : QString();
+    m_problem->setText(text);
+    m_problem->setVisible(!text.isEmpty());
 }
 
 void CUartDlg::refreshPorts()
@@ -63,6 +93,7 @@ void CUartDlg::refreshPorts()
     if (index < 0)
         index = ConnectionRules::portIndex(ports, m_port);
     m_portBox->setCurrentIndex(index);
+    checkChosenPort();
 }
 
 void CUartDlg::accept()

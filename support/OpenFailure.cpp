@@ -41,6 +41,17 @@ QXOpenFailure qxDescribeOpenFailure(const std::string& devicePath, int error)
     return failure;
 }
 
+QXOpenFailure qxProbePort(const std::string& devicePath)
+{
+    if (::access(devicePath.c_str(), R_OK | W_OK) != 0)
+        return qxDescribeOpenFailure(devicePath, errno);
+    QXOpenFailure failure = qxDescribeOpenFailure(devicePath, 0);
+    failure.holders = qxPortHolders(devicePath);
+    if (!failure.holders.empty())
+        failure.kind = QXOpenFailure::Kind::Busy;
+    return failure;
+}
+
 std::vector<std::string> qxPortHolders(const std::string& devicePath)
 {
     std::vector<std::string> holders;

@@ -27,5 +27,10 @@ struct QXOpenFailure
 // The failure of opening devicePath, from the errno of open() or of taking the port's lock.
 QXOpenFailure qxDescribeOpenFailure(const std::string& devicePath, int error);
 
+// What opening devicePath would run into, found without opening it (an open can reset the
+// board behind some adapters): no permission, or other programs holding it. Kind::None when
+// neither shows.
+QXOpenFailure qxProbePort(const std::string& devicePath);
+
 // Other processes with devicePath open, "name (pid N)", as far as /proc lets this user see.
 std::vector<std::string> qxPortHolders(const std::string& devicePath);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -134,6 +135,30 @@ TEST_F(ConnectionDialogs, PortDialogOkStoresThePortCancelStoresNothing)
         EXPECT_EQ(stored("ComPort"), -1);
         EXPECT_EQ(dialog.baudRate(), 0);
     }
+}
+
+// A port that is there but cannot be used says why under the list, for the chosen port only.
+TEST_F(ConnectionDialogs, PortDialogSaysWhyTheChosenPortCannotBeUsed)
+{
+    std::vector<std::string> present{"A (COM3)", "B (COM7)"};
+    const QString why = QStringLiteral("无权访问 /dev/ttyUSB0：请将当前用户加入 dialout 组（sudo "
+                                       "usermod -aG dialout $USER），然后重新登录");
+    CUartDlg dialog(m_bauds, 115200, 7);
+    dialog.setPortLister([&] { return present; });
+    dialog.setPortChecker([&](int port) { return port == 7 ? why : QString(); });
+    dialog.show();
+    EXPECT_TRUE(dialog.problemLabel()->isVisible());
+    EXPECT_EQ(dialog.problemLabel()->text(), why);
+    dialog.grab().save(QDir::temp().filePath("quillon-uartdlg-problem.png"));
+
+    dialog.portBox()->setCurrentIndex(0); // COM3 is fine
+    EXPECT_FALSE(dialog.problemLabel()->isVisible());
+    dialog.portBox()->setCurrentIndex(1);
+    EXPECT_TRUE(dialog.problemLabel()->isVisible());
+
+    present = {"A (COM3)"}; // COM7 unplugged: nothing left to warn about
+    dialog.refreshPorts();
+    EXPECT_FALSE(dialog.problemLabel()->isVisible());
 }
 
 TEST_F(ConnectionDialogs, RegisteredLinkAppearsAndGoesWithTheSystemLister)

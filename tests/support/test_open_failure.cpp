@@ -112,3 +112,47 @@ TEST(OpenFailure, APortHeldElsewhereIsBusyAndNamesTheHolder)
     EXPECT_TRUE(device.OpenDevice(3, 115200));
     EXPECT_EQ(device.LastOpenFailure().kind, Kind::None);
 }
+
+// The port dialog looks without opening: what the probe sees for a free, a held and a
+// forbidden port.
+TEST(OpenFailure, ProbeSeesHoldersAndPermissionWithoutOpening)
+{
+    TestFolders folders;
+    PtyTarget target(3);
+    ASSERT_TRUE(target.valid());
+    const std::string slave = target.slavePath();
+    EXPECT_EQ(qxProbePort(slave).kind, Kind::None);
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(release[1]);
+        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+        [[maybe_unused]] ssize_t n = ::write(ready[1], fd >= 0 ? "y" : "n", 1);
+        char any;
+        n = ::read(release[0], &any, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const QXOpenFailure held = qxProbePort(slave);
+    EXPECT_EQ(held.kind, Kind::Busy);
+    ASSERT_EQ(held.holders.size(), 1u);
+    EXPECT_NE(held.holders[0].find("(pid " + std::to_string(holder) + ")"), std::string::npos);
+    ::close(release[1]);
+    ::waitpid(holder, nullptr, 0);
+
+    const bool root = ::getuid() == 0;
+    ASSERT_EQ(::chmod(slave.c_str(), root ? 0600 : 0000), 0);
+    const int result = inChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 100;
+        return qxProbePort(slave).kind == Kind::NoPermission ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+}
