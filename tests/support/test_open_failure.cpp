@@ -24,6 +24,51 @@ template <typename Body> int inChild(Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Another process holding a port open until the object goes: `open` runs in that process and
+// says whether it got the port.
+class PortHolder
+{
+public:
+    template <typename Open> explicit PortHolder(Open open)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_release[1]); // so the parent's close is the end of the pipe
+            const char ok = open() ? 'y' : 'n';
+            [[maybe_unused]] ssize_t n = ::write(ready[1], &ok, 1);
+            char any;
+            n = ::read(m_release[0], &any, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]); // a holder that dies early ends the read instead of hanging it
+        char ok = 0;
+        m_holding = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+    }
+    ~PortHolder() { release(); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+
+    bool holding() const { return m_holding; }
+    pid_t pid() const { return m_pid; }
+    void release()
+    {
+        if (m_pid <= 0)
+            return;
+        ::close(m_release[1]);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    int m_release[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_holding = false;
+};
+
 } // namespace
 
 TEST(OpenFailure, AMissingPortIsNoDevice)
@@ -78,24 +123,12 @@ TEST(OpenFailure, APortHeldElsewhereIsBusyAndNamesTheHolder)
     TestFolders folders;
     PtyTarget target(3);
     ASSERT_TRUE(target.valid());
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::close(release[1]); // so the parent's close is the end of the pipe
-        CQXSupport device;
-        const char ok = device.OpenDevice(3, 115200) ? 'y' : 'n';
-        [[maybe_unused]] ssize_t n = ::write(ready[1], &ok, 1);
-        char any;
-        n = ::read(release[0], &any, 1);
-        ::_exit(0);
-    }
-    ::close(ready[1]); // a holder that dies early ends the read instead of hanging it
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    PortHolder holder([] {
+        // Kept open for the rest of the holder's life, which ends with _exit.
+        auto* device = new CQXSupport;
+        return device->OpenDevice(3, 115200);
+    });
+    ASSERT_TRUE(holder.holding());
 
     CQXSupport device;
     EXPECT_FALSE(device.OpenDevice(3, 115200));
@@ -103,11 +136,11 @@ TEST(OpenFailure, APortHeldElsewhereIsBusyAndNamesTheHolder)
     EXPECT_EQ(failure.kind, Kind::Busy);
     EXPECT_EQ(failure.devicePath, target.slavePath());
     ASSERT_EQ(failure.holders.size(), 1u);
-    EXPECT_NE(failure.holders[0].find("(pid " + std::to_string(holder) + ")"), std::string::npos)
+    EXPECT_NE(failure.holders[0].find("(pid " + std::to_string(holder.pid()) + ")"),
+              std::string::npos)
         << failure.holders[0];
 
-    ::close(release[1]);
-    ::waitpid(holder, nullptr, 0);
+    holder.release();
     // Free again: the next open succeeds and clears the failure.
     EXPECT_TRUE(device.OpenDevice(3, 115200));
     EXPECT_EQ(device.LastOpenFailure().kind, Kind::None);
@@ -123,29 +156,14 @@ TEST(OpenFailure, ProbeSeesHoldersAndPermissionWithoutOpening)
     const std::string slave = target.slavePath();
     EXPECT_EQ(qxProbePort(slave).kind, Kind::None);
 
-    int ready[2];
-    int release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        ::close(release[1]);
-        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-        [[maybe_unused]] ssize_t n = ::write(ready[1], fd >= 0 ? "y" : "n", 1);
-        char any;
-        n = ::read(release[0], &any, 1);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char ok = 0;
-    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
+    PortHolder holder([&] { return ::open(slave.c_str(), O_RDWR | O_NOCTTY) >= 0; });
+    ASSERT_TRUE(holder.holding());
     const QXOpenFailure held = qxProbePort(slave);
     EXPECT_EQ(held.kind, Kind::Busy);
     ASSERT_EQ(held.holders.size(), 1u);
-    EXPECT_NE(held.holders[0].find("(pid " + std::to_string(holder) + ")"), std::string::npos);
-    ::close(release[1]);
-    ::waitpid(holder, nullptr, 0);
+    EXPECT_NE(held.holders[0].find("(pid " + std::to_string(holder.pid()) + ")"),
+              std::string::npos);
+    holder.release();
 
     const bool root = ::getuid() == 0;
     ASSERT_EQ(::chmod(slave.c_str(), root ? 0600 : 0000), 0);
