@@ -175,6 +175,7 @@ void CMainFrame::openDataLimitDialog()
     if (dialog.exec() == QDialog::Accepted) {
         m_maxRows = int(dialog.value());
         m_profile.setMaxThDataCount(m_maxRows);
+        m_run->setMaxRows(m_maxRows);
     }
 }
 

@@ -107,6 +107,8 @@ int FrameDecoder::decode(const uint8_t* data, int size, TouchFrame& frame,
         }
         if (decodeData(p, frame, groups, listener) == Result::Malformed)
             ++m_health.malformedFrames;
+        else
+            m_lastFrameLength = frameLength;
     }
     return pos;
 }

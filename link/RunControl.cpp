@@ -53,6 +53,8 @@ bool RunControl::start(const RunSettings& settings)
         return false;
     m_flags.stop = false;
     m_flags.replaySuspended = false;
+    m_flags.closeAfterStop = false;
+    m_flags.maxRows = settings.maxRows;
     m_health.reset();
     launch(settings, [](AcquisitionWorker& worker) { worker.liveRun(); });
     return true;
@@ -62,6 +64,8 @@ void RunControl::startReplay(QList<qint32> values, int pauseMs)
 {
     m_flags.stop = true;
     m_flags.replaySuspended = false;
+    // A close asked for during the run this replay replaces does not carry over to it.
+    m_flags.closeAfterStop = false;
     wake();
     launch(RunSettings(), [this, values = std::move(values), pauseMs](AcquisitionWorker& worker) {
         m_flags.stop = false;
@@ -122,6 +126,11 @@ int RunControl::frameLength() const
 void RunControl::setDisplayMask(uint64_t mask)
 {
     storeShared(m_frame->displayMask, mask);
+}
+
+void RunControl::setMaxRows(int maxRows)
+{
+    m_flags.maxRows = maxRows;
 }
 
 void RunControl::setShowRaw2(bool on)

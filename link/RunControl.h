@@ -68,6 +68,8 @@ public:
 
     // Display choices the user changes while a run goes on.
     void setDisplayMask(uint64_t mask);
+    // The saved-data limit; a run going on applies it from its next batch.
+    void setMaxRows(int maxRows);
     void setShowRaw2(bool on);
     void setShowBase2(bool on);
 
