@@ -85,6 +85,7 @@ public:
     void channelsLoaded(const TouchFrame& frame, bool markThresholds) override;
     bool positionShown(int position) override;
     void closeRequested() override;
+    void logNotice(const QString& text) override;
 
     // DisplayPaneHost
     void sendKindToggled(int kind, bool flag) override;

@@ -71,6 +71,11 @@ void CMainFrame::hideCaption()
     m_caption->hide();
 }
 
+void CMainFrame::logNotice(const QString& text)
+{
+    m_log.Write(text);
+}
+
 void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRows)
 {
     m_doc.rows().appendBatch(frame, firstBatch, maxRows);

@@ -265,9 +265,16 @@ void AcquisitionWorker::startBeepLoop()
 {
     if (m_beepLoop.joinable())
         m_beepLoop.join(); // the previous loop has ended: it set the idle flag last
-    m_beepLoop = std::thread([&flags = m_shared.flags] {
-        while (!flags.stop && flags.keyActive)
-            Beep::play(kBeepHz, kBeepMs);
+    m_beepLoop = std::thread([&flags = m_shared.flags, &sink = m_shared.sink] {
+        while (!flags.stop && flags.keyActive) {
+            QString error;
+            // Without a sound device each tone is a silent wait of its length; the user
+            // learns why from the application log, once per program run.
+            static std::atomic<bool> s_noDeviceLogged{false};
+            if (!Beep::play(kBeepHz, kBeepMs, &error) && !s_noDeviceLogged.exchange(true))
+                sink.logNotice(
+                    QStringLiteral("no sound device (%1); key beeps are silent").arg(error));
+        }
         flags.beepIdle = true;
     });
 }

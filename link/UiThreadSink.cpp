@@ -96,6 +96,11 @@ bool UiThreadSink::positionShown(int position)
     return shown;
 }
 
+void UiThreadSink::logNotice(const QString& text)
+{
+    call([&] { m_target.logNotice(text); });
+}
+
 void UiThreadSink::closeRequested()
 {
     if (m_shutDown)

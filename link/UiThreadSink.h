@@ -38,6 +38,7 @@ public:
     void channelsLoaded(const TouchFrame& frame, bool markThresholds) override;
     bool positionShown(int position) override;
     void closeRequested() override;
+    void logNotice(const QString& text) override;
 
 private:
     void call(const std::function<void()>& handler);

@@ -567,6 +567,27 @@ TEST_F(LiveRunTest, KeyFlagsRaiseCaptionAndBeep)
     Beep::setSink({});
 }
 
+TEST_F(LiveRunTest, BeepWithoutASoundDeviceIsLoggedOnce)
+{
+    Beep::setDeviceName("quillon-no-such-device");
+    qxsim::SimConfig config = streamConfig();
+    config.format.channelTable = {1, 3, 5};
+    config.touches.push_back({3, 0, 600000, 300, 0x7});
+    startSim(config);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(startRun());
+    control->toggleBeepGroup(2);
+    ASSERT_TRUE(sink.waitFor([&] { return !sink.events.filter("notice").isEmpty(); }));
+    std::this_thread::sleep_for(1300ms); // the held key asks for a second tone
+    stopRun();
+    Beep::setDeviceName("default");
+    const QStringList notices = sink.events.filter("notice");
+    ASSERT_EQ(notices.size(), 1) << notices.join('|').toStdString();
+    EXPECT_TRUE(notices.first().startsWith("notice: no sound device ("))
+        << notices.first().toStdString();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(LiveRunTest, RecordedRunReplaysWithTheSameValues)
 {
     qxsim::SimConfig config = streamConfig();

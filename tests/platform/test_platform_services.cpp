@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -141,7 +142,20 @@ TEST(BeepTone, SinkReceivesTheToneAndTheDeviceCallIsHarmless)
     Beep::play();
     Beep::setSink({});
     EXPECT_EQ(tones, (QList<QPair<int, int>>{{2000, 1000}}));
-    Beep::play(2000, 1); // no sound device here: returns without trouble
+}
+
+TEST(BeepTone, WithoutASoundDeviceTheToneIsASilentWaitOfItsLength)
+{
+    Beep::setDeviceName("quillon-no-such-device");
+    testing::internal::CaptureStderr();
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(Beep::play(2000, 200, &error));
+    EXPECT_GE(timer.elapsed(), 195) << "a loop of tones would spin";
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller logs the reason";
+    Beep::setDeviceName("default");
 }
 
 // One application object for every on-screen test of this suite.
