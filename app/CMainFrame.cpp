@@ -120,6 +120,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_device.SetModuleFolder(ModuleDir::path().toStdString());
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
+    m_project->setLinkBaud(m_baud);
     m_project->buildCatalogue();
     m_page = std::make_unique<ProjectPage>(*m_project);
     m_page->setBaudRates(m_settings.baudRates);

@@ -150,6 +150,7 @@ void CMainFrame::openPortDialog()
     if (dialog.exec() == QDialog::Accepted) {
         m_port = dialog.portNumber();
         m_baud = dialog.baudRate();
+        m_project->setLinkBaud(m_baud);
         LinkStatus status;
         status.state = m_port ? LinkState::NotConnected : LinkState::NoDevice;
         status.port = m_port;

@@ -69,6 +69,15 @@ protected:
         return sim;
     }
 
+    // Device files from the bundle, so a project can be made.
+    void copyDeviceFiles()
+    {
+        QDir().mkpath(m_dir.path() + "/Device");
+        const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
+        for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
+    }
+
     std::unique_ptr<CMainFrame> makeFrame()
     {
         CIniFile ini;
@@ -170,6 +179,31 @@ TEST_F(MainWindowTest, HangUpEndsTheRunRed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
         << connectionText(*frame).toStdString();
     EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowTest, OpenedProjectKeepsTheLinkWorking)
+{
+    copyDeviceFiles();
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    const QString path = m_dir.path() + "/p.qxtk";
+    m_services.chooser.results.push_back(path);
+    frame->onCommand(cmd::NewProject);
+    frame->onCommand(cmd::SaveProject);
+    frame->onCommand(cmd::CloseProject);
+    m_services.chooser.results.push_back(path);
+    frame->onCommand(cmd::OpenProject);
+    ASSERT_EQ(frame->windowTitle(), "Quillon V2.0.1.0-" + path)
+        << m_services.prompt.texts().join('|').toStdString();
+    EXPECT_EQ(frame->statusPanes().text(pane::Baud), "1000000");
+
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    const QString com = QStringLiteral("COM%1").arg(sim->port());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000))
+        << connectionText(*frame).toStdString();
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, ConfigurationTabStopsTheRunAndCloseWaitsForTheWorker)
@@ -295,11 +329,7 @@ TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
 
 TEST_F(MainWindowTest, ExitQuestionOnTheConfigurationPage)
 {
-    // Device files from the bundle, so a project can be made.
-    QDir().mkpath(m_dir.path() + "/Device");
-    const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
-    for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
+    copyDeviceFiles();
     auto frame = makeFrame();
     m_services.chooser.results.push_back(m_dir.path() + "/p.qxtk");
     frame->onCommand(cmd::NewProject);
