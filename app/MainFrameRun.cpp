@@ -138,6 +138,17 @@ bool CMainFrame::displayUpdatesOn() const
     return !m_run->isPaused();
 }
 
+void CMainFrame::setDisplayMask(uint64_t mask)
+{
+    m_run->setDisplayMask(mask);
+}
+
+void CMainFrame::setShowSecondSets(bool on)
+{
+    m_run->setShowRaw2(on);
+    m_run->setShowBase2(on);
+}
+
 uint32_t CMainFrame::channelColour(int channel) const
 {
     return channel >= 0 && channel < int(m_channelColours.size())

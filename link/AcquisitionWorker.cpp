@@ -82,8 +82,8 @@ void AcquisitionWorker::liveRun()
 
     frame.sampleCounter = 0;
     flags.reloadMask = true;
-    frame.hasRaw2 = 1;
-    frame.hasBase2 = 1;
+    storeShared(frame.hasRaw2, uint8_t(1));
+    storeShared(frame.hasBase2, uint8_t(1));
     flags.displayUpdates = true;
     m_shared.sink.hideCaption();
     m_decoder.startRun();

@@ -142,3 +142,28 @@ void RunControl::setShowBase2(bool on)
 {
     storeShared(m_frame->showBase2, uint8_t(on));
 }
+
+uint64_t RunControl::displayMask() const
+{
+    return loadShared(m_frame->displayMask);
+}
+
+bool RunControl::showRaw2() const
+{
+    return loadShared(m_frame->showRaw2);
+}
+
+bool RunControl::showBase2() const
+{
+    return loadShared(m_frame->showBase2);
+}
+
+bool RunControl::hasRaw2() const
+{
+    return loadShared(m_frame->hasRaw2);
+}
+
+bool RunControl::hasBase2() const
+{
+    return loadShared(m_frame->hasBase2);
+}

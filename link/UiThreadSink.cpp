@@ -24,9 +24,16 @@ void UiThreadSink::call(const std::function<void()>& handler)
         return;
     }
     auto finished = std::make_shared<bool>(false);
+    // Held from before the post until the wait: the handler takes it first, so whatever
+    // this thread wrote before the report (the record above all) is ordered before the
+    // handler reads it through our own mutex, not only through Qt's event queue.
+    std::unique_lock lock(m_mutex);
     QMetaObject::invokeMethod(
         this,
         [this, finished, &handler] {
+            {
+                std::lock_guard ordered(m_mutex);
+            }
             // After shutDown() the worker no longer waits and the handler is gone.
             if (!m_shutDown)
                 handler();
@@ -35,7 +42,6 @@ void UiThreadSink::call(const std::function<void()>& handler)
             m_changed.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return *finished || m_shutDown; });
 }
 

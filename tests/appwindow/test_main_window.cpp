@@ -12,14 +12,17 @@
 #include "tools/qxsim/Simulator.h"
 
 #include "display/CCaptionWindow.h"
+#include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
+#include "display/DisplaySettingsCore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -58,10 +61,11 @@ protected:
         AppProfile::redirectForTests(QString());
     }
 
-    std::unique_ptr<qxsim::Simulator> startSimulator()
+    std::unique_ptr<qxsim::Simulator> startSimulator(uint8_t layout = 0)
     {
         qxsim::SimConfig config;
         config.format.channelTable = {0, 1, 2, 3};
+        config.format.layout = layout;
         config.frameRate = 200;
         auto sim = std::make_unique<qxsim::Simulator>(config);
         std::string error;
@@ -165,6 +169,39 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
+}
+
+// The pane and the Settings menu change the run's display choices while the worker reads
+// them; the run control is the record's one writer.
+TEST_F(MainWindowTest, DisplayChoicesDuringARunReachTheRunControl)
+{
+    auto sim = startSimulator(2); // frames with both second sets
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 20; }, 5000));
+    RunControl& run = frame->runControl();
+    CDisplaySettingsDlg* form = frame->displayPane()->form();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->core().channelCount() == 4; }, 5000));
+    ASSERT_EQ(run.displayMask() & 0xF, 0xFu);
+
+    for (int i = 0; i < 10; ++i) {
+        form->button(1006)->click(); // position 0
+        EXPECT_EQ(run.displayMask() & 0xF, i % 2 ? 0xFu : 0xEu);
+        form->button(DisplaySettingsCore::kRawDualId)->click();
+        EXPECT_EQ(run.showRaw2(), i % 2 == 0);
+        EXPECT_EQ(run.showBase2(), i % 2 == 0);
+        QTest::qWait(30);
+    }
+    frame->onCommand(cmd::RawDataSecond);
+    EXPECT_TRUE(run.showRaw2());
+    EXPECT_TRUE(frame->action(cmd::RawDataSecond)->isChecked());
+    frame->onCommand(cmd::RawDataRaw);
+    EXPECT_FALSE(run.showRaw2());
+    EXPECT_TRUE(frame->action(cmd::RawDataRaw)->isChecked());
+
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, HangUpEndsTheRunRed)
