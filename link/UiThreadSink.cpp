@@ -6,6 +6,14 @@
 UiThreadSink::UiThreadSink(AcquisitionSink& target, QObject* parent)
     : QObject(parent), m_target(target)
 {
+    connect(this, &UiThreadSink::handOver, this, &UiThreadSink::runPending, Qt::QueuedConnection);
+    connect(
+        this, &UiThreadSink::closeWanted, this,
+        [this] {
+            if (!m_shutDown)
+                m_target.closeRequested();
+        },
+        Qt::QueuedConnection);
 }
 
 void UiThreadSink::shutDown()
@@ -23,26 +31,30 @@ void UiThreadSink::call(const std::function<void()>& handler)
         handler();
         return;
     }
-    auto finished = std::make_shared<bool>(false);
-    // Held from before the post until the wait: the handler takes it first, so whatever
-    // this thread wrote before the report (the record above all) is ordered before the
-    // handler reads it through our own mutex, not only through Qt's event queue.
+    Pending pending{&handler};
     std::unique_lock lock(m_mutex);
-    QMetaObject::invokeMethod(
-        this,
-        [this, finished, &handler] {
-            {
-                std::lock_guard ordered(m_mutex);
-            }
-            // After shutDown() the worker no longer waits and the handler is gone.
-            if (!m_shutDown)
-                handler();
-            std::lock_guard lock(m_mutex);
-            *finished = true;
-            m_changed.notify_all();
-        },
-        Qt::QueuedConnection);
-    m_changed.wait(lock, [&] { return *finished || m_shutDown; });
+    m_queue.push_back(&pending);
+    emit handOver();
+    m_changed.wait(lock, [&] { return pending.done || m_shutDown; });
+    // Released by shutDown(): the report is dropped, and nothing may reach it any more.
+    std::erase(m_queue, &pending);
+}
+
+void UiThreadSink::runPending()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_queue.empty() && !m_shutDown) {
+        // Its worker waits until done; shutDown() cannot interleave, it runs on this thread.
+        Pending* pending = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        (*pending->handler)();
+        lock.lock();
+        if (m_shutDown)
+            return; // the worker has stopped waiting: its report may be gone already
+        pending->done = true;
+        m_changed.notify_all();
+    }
 }
 
 void UiThreadSink::runStarted()
@@ -109,13 +121,7 @@ void UiThreadSink::logNotice(const QString& text)
 
 void UiThreadSink::closeRequested()
 {
-    if (m_shutDown)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_shutDown)
-                m_target.closeRequested();
-        },
-        Qt::QueuedConnection);
+    // Not waited for: the window may destroy the RunControl, and so this worker, meanwhile.
+    if (!m_shutDown)
+        emit closeWanted();
 }

@@ -73,6 +73,20 @@ protected:
         return sim;
     }
 
+    // A data file of channel TK3 in the test folder; returns its path.
+    QString writeDataFile(const QString& name, int samples)
+    {
+        QByteArray text = "TIME,TK3_B,TK3_R,TK3_D\r\n";
+        for (int i = 0; i < samples; ++i)
+            text += QByteArray::number(i) + ",1000," + QByteArray::number(1000 + i) + "," +
+                    QByteArray::number(i) + "\r\n";
+        const QString path = m_dir.path() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
     // Device files from the bundle, so a project can be made.
     void copyDeviceFiles()
     {
@@ -319,19 +333,23 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     EXPECT_TRUE(frame->runControl().isIdle());
 
     // A recorded file plays into the waveform view.
-    const QString good = m_dir.path() + "/run.CSV";
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
-    QByteArray text = "TIME,TK3_B,TK3_R,TK3_D\r\n";
-    for (int i = 0; i < 40; ++i)
-        text += QByteArray::number(i) + ",1000," + QByteArray::number(1000 + i) + "," +
-                QByteArray::number(i) + "\r\n";
-    goodFile.write(text);
-    goodFile.close();
-    m_services.chooser.results.push_back(good);
+    m_services.chooser.results.push_back(writeDataFile("run.CSV", 40));
     frame->onCommand(cmd::DataLoad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
     ASSERT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+}
+
+TEST_F(MainWindowTest, CloseDuringAReplayClosesTheWindowOnceItEnds)
+{
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    m_services.chooser.results.push_back(writeDataFile("long.CSV", 400));
+    frame->onCommand(cmd::DataLoad);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
+
+    EXPECT_FALSE(frame->close()); // the replay ends first
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
+    EXPECT_TRUE(frame->runControl().isIdle());
 }
 
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)

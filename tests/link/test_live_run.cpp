@@ -154,6 +154,18 @@ protected:
         return sink.waitFor([&] { return sink.samples.size() >= count; }, ms);
     }
 
+    // Counts the worker may be adding to while a run goes on.
+    size_t sampleCount()
+    {
+        auto lock = sink.lock();
+        return sink.samples.size();
+    }
+    int batchCount()
+    {
+        auto lock = sink.lock();
+        return sink.batches;
+    }
+
     LinkStatus lastStatus()
     {
         auto lock = sink.lock();
@@ -226,9 +238,9 @@ TEST_F(LiveRunTest, HeaderSearchIgnoresShortReads)
     const Bytes frame = qxsim::encodeDataFrame(config.format, {});
     sim->sendBytes(frame);
     ASSERT_TRUE(sink.waitFor([&] { return !sink.statuses.empty(); }));
-    EXPECT_EQ(sink.statuses.front().state, LinkState::Connected);
     EXPECT_EQ(control->frameLength(), int(frame.size()));
     stopRun();
+    EXPECT_EQ(sink.statuses.front().state, LinkState::Connected);
 }
 
 TEST_F(LiveRunTest, AdapterWithoutQxLinkNameStillRuns)
@@ -275,7 +287,7 @@ TEST_F(LiveRunTest, ShortSilencesAreRiddenOut)
     EXPECT_GE(control->health().emptyReads, 1u);
     sim->silence(1700); // reopens, then the stream comes back
     std::this_thread::sleep_for(2000ms);
-    const size_t before = sink.samples.size();
+    const size_t before = sampleCount();
     EXPECT_TRUE(waitForSamples(before + 40));
     EXPECT_GE(control->health().reconnections, 1u);
     EXPECT_TRUE(control->isRunning());
@@ -377,7 +389,7 @@ TEST_F(LiveRunTest, RowLimitChangedDuringTheRunAppliesAtTheNextBatch)
     ASSERT_TRUE(startRun());
     ASSERT_TRUE(waitForSamples(200));
     control->setMaxRows(100000);
-    const size_t raised = sink.samples.size();
+    const size_t raised = sampleCount();
     ASSERT_TRUE(waitForSamples(raised + 400));
     stopRun();
     const QByteArrayList rows = sink.rows.lines();
@@ -474,9 +486,9 @@ TEST_F(LiveRunTest, PauseFreezesTheViewButRecordsOn)
     control->pauseResume();
     EXPECT_TRUE(control->isPaused());
     std::this_thread::sleep_for(300ms); // a batch in flight may still arrive
-    const size_t frozen = sink.samples.size();
+    const size_t frozen = sampleCount();
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(sink.samples.size(), frozen);
+    EXPECT_EQ(sampleCount(), frozen);
     control->pauseResume();
     EXPECT_TRUE(waitForSamples(frozen + 40));
     stopRun();
@@ -639,9 +651,9 @@ TEST_F(LiveRunTest, PausedReplayWaitsAndStopEndsIt)
     ASSERT_TRUE(sink.waitFor([&] { return sink.batches >= 1; }));
     control->pauseResume();
     std::this_thread::sleep_for(400ms);
-    const int paused = sink.batches;
+    const int paused = batchCount();
     std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(sink.batches, paused);
+    EXPECT_EQ(batchCount(), paused);
     control->pauseResume();
     EXPECT_TRUE(sink.waitFor([&] { return sink.batches > paused; }));
     const auto asked = std::chrono::steady_clock::now();

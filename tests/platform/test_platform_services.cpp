@@ -202,16 +202,23 @@ TEST(QtServicesOnScreen, SaveDialogOffersTheExtensionAndAddsIt)
     QTemporaryDir dir;
     QStringList filters;
     QString startName;
-    QTimer::singleShot(0, [&] {
+    // Looks until the dialog is up: on a display its window may come after the first turn
+    // of the event loop.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                poll.stop();
                 filters = dialog->nameFilters();
                 startName = dialog->selectedFiles().value(0);
                 dialog->selectFile(dir.filePath("run"));
                 static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+                return;
             }
         }
     });
+    poll.start();
     QtChooser chooser;
     Chooser::FileRequest request;
     request.save = true;
