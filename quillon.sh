@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Entry point of the README's two commands:
 #   ./quillon.sh run    set up, build and start the program
-#   ./quillon.sh test   set up, build and run every test
+#   ./quillon.sh test   set up, build and run every test, then the threaded suites under
+#                       ThreadSanitizer (scripts/tsan.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 cmd="${1:-run}"
@@ -16,8 +17,11 @@ run)
     exec "$root/scripts/run.sh" "$@"
     ;;
 test)
-    cd "$build"
-    exec ctest --output-on-failure -j2 --timeout 600 "$@"
+    (cd "$build" && ctest --output-on-failure -j2 --timeout 600 "$@")
+    # The threaded suites again, built with ThreadSanitizer (QUILLON_TSAN=0 skips them).
+    if [ "${QUILLON_TSAN:-1}" != 0 ]; then
+        exec "$root/scripts/tsan.sh"
+    fi
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -123,6 +123,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_device.SetModuleFolder(ModuleDir::path().toStdString());
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
+    m_project->setLinkBaud(m_baud);
     m_project->buildCatalogue();
     m_page = std::make_unique<ProjectPage>(*m_project);
     m_page->setBaudRates(m_settings.baudRates);
@@ -304,12 +305,11 @@ bool CMainFrame::debugPageShown() const
 void CMainFrame::updateCommandStates()
 {
     CommandInputs in;
-    const TouchFrame& frame = m_run->frame();
     in.debugPageShown = debugPageShown();
-    in.showRaw2 = frame.showRaw2;
-    in.showBase2 = frame.showBase2;
-    in.hasRaw2 = frame.hasRaw2;
-    in.hasBase2 = frame.hasBase2;
+    in.showRaw2 = m_run->showRaw2();
+    in.showBase2 = m_run->showBase2();
+    in.hasRaw2 = m_run->hasRaw2();
+    in.hasBase2 = m_run->hasBase2();
     in.captionGroup = m_run->captionGroup();
     in.beepGroup = m_run->beepGroup();
     in.debugMode = m_debugMode;

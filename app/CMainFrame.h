@@ -85,6 +85,7 @@ public:
     void channelsLoaded(const TouchFrame& frame, bool markThresholds) override;
     bool positionShown(int position) override;
     void closeRequested() override;
+    void logNotice(const QString& text) override;
 
     // DisplayPaneHost
     void sendKindToggled(int kind, bool flag) override;
@@ -94,6 +95,8 @@ public:
     void activateTab(int tab) override;
     bool displayUpdatesOn() const override;
     uint32_t channelColour(int channel) const override;
+    void setDisplayMask(uint64_t mask) override;
+    void setShowSecondSets(bool on) override;
 
 signals:
     // Serial ports may have come or gone (the port dialog refreshes its list).

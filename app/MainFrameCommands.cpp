@@ -168,6 +168,7 @@ void CMainFrame::openPortDialog()
     if (dialog.exec() == QDialog::Accepted) {
         m_port = dialog.portNumber();
         m_baud = dialog.baudRate();
+        m_project->setLinkBaud(m_baud);
         LinkStatus status;
         status.state = m_port ? LinkState::NotConnected : LinkState::NoDevice;
         status.port = m_port;
@@ -193,6 +194,7 @@ void CMainFrame::openDataLimitDialog()
     if (dialog.exec() == QDialog::Accepted) {
         m_maxRows = int(dialog.value());
         m_profile.setMaxThDataCount(m_maxRows);
+        m_run->setMaxRows(m_maxRows);
     }
 }
 

@@ -72,6 +72,11 @@ void CMainFrame::hideCaption()
     m_caption->hide();
 }
 
+void CMainFrame::logNotice(const QString& text)
+{
+    m_log.Write(text);
+}
+
 void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRows)
 {
     m_doc.rows().appendBatch(frame, firstBatch, maxRows);
@@ -132,6 +137,17 @@ void CMainFrame::activateTab(int tab)
 bool CMainFrame::displayUpdatesOn() const
 {
     return !m_run->isPaused();
+}
+
+void CMainFrame::setDisplayMask(uint64_t mask)
+{
+    m_run->setDisplayMask(mask);
+}
+
+void CMainFrame::setShowSecondSets(bool on)
+{
+    m_run->setShowRaw2(on);
+    m_run->setShowBase2(on);
 }
 
 uint32_t CMainFrame::channelColour(int channel) const

@@ -60,7 +60,7 @@ QPushButton* CDisplaySettingsDlg::button(int id) const
     return index < 0 ? nullptr : m_buttons[size_t(index)];
 }
 
-void CDisplaySettingsDlg::setChannels(TouchFrame* frame)
+void CDisplaySettingsDlg::setChannels(const TouchFrame* frame)
 {
     m_core.setChannels(frame);
     refresh();

@@ -21,7 +21,7 @@ public:
     QPushButton* button(int id) const;
 
 public slots:
-    void setChannels(TouchFrame* frame);
+    void setChannels(const TouchFrame* frame);
     void followTab(int id);
     // Re-reads every face from the core.
     void refresh();

@@ -1,6 +1,7 @@
 #include "display/DisplaySettingsCore.h"
 
 #include "data/AppProfile.h"
+#include "link/SharedFields.h"
 #include "link/TouchFrame.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ DisplaySettingsCore::DisplaySettingsCore(DisplayPaneHost& host) : m_host(host)
     }
 }
 
-void DisplaySettingsCore::setChannels(TouchFrame* frame)
+void DisplaySettingsCore::setChannels(const TouchFrame* frame)
 {
     m_frame = frame;
     m_channelCount = frame ? std::min<int>(frame->channelCount, kPositionCount) : 0;
@@ -61,8 +62,9 @@ void DisplaySettingsCore::command(int id)
     if (id == kRawDualId) {
         if (!m_frame)
             return;
-        const bool bothOn = m_frame->showRaw2 == 1 && m_frame->showBase2 == 1;
-        m_frame->showRaw2 = m_frame->showBase2 = bothOn ? 0 : 1;
+        const bool bothOn =
+            loadShared(m_frame->showRaw2) == 1 && loadShared(m_frame->showBase2) == 1;
+        m_host.setShowSecondSets(!bothOn);
         m_rawDualOn = !bothOn;
         return;
     }
@@ -125,7 +127,8 @@ void DisplaySettingsCore::setPosition(int position, bool on)
 {
     if (m_frame) {
         const uint64_t bit = 1ull << position;
-        m_frame->displayMask = on ? (m_frame->displayMask | bit) : (m_frame->displayMask & ~bit);
+        const uint64_t mask = loadShared(m_frame->displayMask);
+        m_host.setDisplayMask(on ? mask | bit : mask & ~bit);
     }
     // A running display picks a new mask up with the next batch, but with every position
     // off no batch comes: a curve switched off is hidden at once.

@@ -25,6 +25,10 @@ public:
     virtual bool displayUpdatesOn() const = 0;
     // Channel colour table entry (0x00BBGGRR) of a channel number.
     virtual uint32_t channelColour(int channel) const = 0;
+    // The run's display choices in the shared record, whose one writer is the run control.
+    virtual void setDisplayMask(uint64_t mask) = 0;
+    // Both second sets (filtered/dual-frequency RawData and dual-frequency BaseLine) on or off.
+    virtual void setShowSecondSets(bool on) = 0;
 };
 
 // The decisions of the display settings pane: the 42 toggles and their profile values, the
@@ -55,7 +59,7 @@ public:
     explicit DisplaySettingsCore(DisplayPaneHost& host);
 
     // A run (or replay) delivered its channel list: captions, visibility and faces follow it.
-    void setChannels(TouchFrame* frame);
+    void setChannels(const TouchFrame* frame);
     // The channel colour table changed: the position buttons take the new colours.
     void reloadColours();
     // A click on button `id` (1001..1042 or 3040).
@@ -82,7 +86,7 @@ private:
     void selectTab(int index);
 
     DisplayPaneHost& m_host;
-    TouchFrame* m_frame = nullptr;
+    const TouchFrame* m_frame = nullptr;
     int m_channelCount = 0;
     std::array<bool, kButtonCount> m_flags{};
     std::array<uint32_t, kButtonCount> m_onColours{};

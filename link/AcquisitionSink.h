@@ -69,4 +69,8 @@ public:
 
     // The run ended and the main window asked to close once it had.
     virtual void closeRequested() {}
+
+    // A notice for the application log (e.g. key beeps without a sound device). May come
+    // from the beep loop's thread as well as from the worker.
+    virtual void logNotice(const QString& text) { (void)text; }
 };

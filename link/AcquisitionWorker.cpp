@@ -82,8 +82,8 @@ void AcquisitionWorker::liveRun()
 
     frame.sampleCounter = 0;
     flags.reloadMask = true;
-    frame.hasRaw2 = 1;
-    frame.hasBase2 = 1;
+    storeShared(frame.hasRaw2, uint8_t(1));
+    storeShared(frame.hasBase2, uint8_t(1));
     flags.displayUpdates = true;
     m_shared.sink.hideCaption();
     m_decoder.startRun();
@@ -102,9 +102,17 @@ void AcquisitionWorker::liveRun()
     std::this_thread::sleep_for(std::chrono::milliseconds(LinkProtocol::kCommandWaitMs));
     m_shared.device.CloseDevice();
     flags.keyActive = false;
-    if (flags.closeAfterStop)
-        m_shared.sink.closeRequested();
+    finish();
+}
+
+void AcquisitionWorker::finish()
+{
+    RunFlags& flags = m_shared.flags;
+    // Stopped first, so the window asked to close finds no run going on; the request is
+    // used up here, so no later run or replay closes the window when it ends.
     flags.stop = true;
+    if (flags.closeAfterStop.exchange(false))
+        m_shared.sink.closeRequested();
 }
 
 AcquisitionWorker::Outcome AcquisitionWorker::stream()
@@ -121,20 +129,26 @@ AcquisitionWorker::Outcome AcquisitionWorker::stream()
     m_frameLength = link.frameLength();
     report(LinkState::Connected);
 
-    // One read covers 40 frames. The bytes of a frame still arriving stay at the front
-    // and the next read asks only for the rest, so a continuous stream loses nothing;
-    // the buffer always has room for the longest frame.
-    const int capacity =
-        std::max(m_frameLength * TouchFrame::kMaxSamples, 2 * LinkProtocol::kMaxFrameLength);
-    std::vector<uint8_t> buffer(static_cast<size_t>(capacity));
+    // A read asks for about 40 frames of the length last seen, so a batch is as fresh
+    // after the target drops channels (shorter frames) as before. Everything a read
+    // brought is decoded, in batches of at most 40, before the next read: nothing waits
+    // behind a backlog. The bytes of a frame still arriving stay at the front and the
+    // next read completes them, so a continuous stream loses nothing.
+    constexpr int kBatchBytes = TouchFrame::kMaxSamples * LinkProtocol::kMaxFrameLength;
+    std::vector<uint8_t> buffer(size_t(kBatchBytes + LinkProtocol::kMaxFrameLength));
+    const int capacity = int(buffer.size());
     int carried = 0;
     int emptyReads = 0;
     bool firstBatch = true;
     m_shared.device.Purge(QXPurge::All);
 
     while (!flags.stop) {
-        const int32_t got =
-            m_shared.device.ReadData(buffer.data() + carried, uint32_t(capacity - carried));
+        const int frameLength =
+            m_decoder.lastFrameLength() > 0 ? m_decoder.lastFrameLength() : m_frameLength.load();
+        const int wanted = std::max(frameLength * TouchFrame::kMaxSamples - carried,
+                                    LinkProtocol::kMaxFrameLength);
+        const int32_t got = m_shared.device.ReadData(
+            buffer.data() + carried, uint32_t(std::min(wanted, capacity - carried)));
         if (got < 0)
             return Outcome::Failed;
         if (got == 0) {
@@ -153,15 +167,19 @@ AcquisitionWorker::Outcome AcquisitionWorker::stream()
         }
         emptyReads = 0;
         const int size = carried + got;
-        const KeyAlertGroups groups{flags.captionGroup, flags.beepGroup};
-        const int consumed = m_decoder.decode(buffer.data(), size, m_shared.frame, groups, this);
-        carried = size - consumed;
-        std::memmove(buffer.data(), buffer.data() + consumed, size_t(carried));
-        m_shared.health.add(m_decoder.takeHealth());
-        if (m_shared.frame.sampleCount > 0) {
-            finishBatch(firstBatch);
-            firstBatch = false;
-        }
+        int done = 0;
+        do {
+            const KeyAlertGroups groups{flags.captionGroup, flags.beepGroup};
+            done +=
+                m_decoder.decode(buffer.data() + done, size - done, m_shared.frame, groups, this);
+            m_shared.health.add(m_decoder.takeHealth());
+            if (m_shared.frame.sampleCount > 0) {
+                finishBatch(firstBatch);
+                firstBatch = false;
+            }
+        } while (m_shared.frame.sampleCount == TouchFrame::kMaxSamples && !flags.stop);
+        carried = size - done;
+        std::memmove(buffer.data(), buffer.data() + done, size_t(carried));
     }
     return Outcome::Stopped;
 }
@@ -172,8 +190,11 @@ void AcquisitionWorker::finishBatch(bool firstBatch)
     AcquisitionSink& sink = m_shared.sink;
     if (firstBatch)
         sink.firstBatch(frame);
-    if (m_settings.maxRows != 0)
-        sink.appendRows(frame, firstBatch, m_settings.maxRows);
+    // The limit is read at every batch: a change during the run applies at once.
+    if (const int maxRows = m_shared.flags.maxRows; maxRows != 0) {
+        sink.appendRows(frame, !m_rowsStarted, maxRows);
+        m_rowsStarted = true;
+    }
     if (m_shared.flags.reloadMask.exchange(false)) {
         loadDisplayMask();
         sink.channelsLoaded(frame, m_settings.mode == DebugMode::ManualDynamic);
@@ -237,16 +258,23 @@ void AcquisitionWorker::replay(const QList<qint32>& values, int pauseMs)
         if (!pause(pauseMs))
             break;
     }
-    flags.stop = true;
+    finish();
 }
 
 void AcquisitionWorker::startBeepLoop()
 {
     if (m_beepLoop.joinable())
         m_beepLoop.join(); // the previous loop has ended: it set the idle flag last
-    m_beepLoop = std::thread([&flags = m_shared.flags] {
-        while (!flags.stop && flags.keyActive)
-            Beep::play(kBeepHz, kBeepMs);
+    m_beepLoop = std::thread([&flags = m_shared.flags, &sink = m_shared.sink] {
+        while (!flags.stop && flags.keyActive) {
+            QString error;
+            // Without a sound device each tone is a silent wait of its length; the user
+            // learns why from the application log, once per program run.
+            static std::atomic<bool> s_noDeviceLogged{false};
+            if (!Beep::play(kBeepHz, kBeepMs, &error) && !s_noDeviceLogged.exchange(true))
+                sink.logNotice(
+                    QStringLiteral("no sound device (%1); key beeps are silent").arg(error));
+        }
         flags.beepIdle = true;
     });
 }

@@ -65,6 +65,8 @@ private:
     bool pause(int ms);
     void waitWhileSuspended();
     void startBeepLoop();
+    // The end of a run or replay: marks it stopped and passes on a close request.
+    void finish();
 
     // DecodeListener
     void acknowledged() override;
@@ -81,4 +83,5 @@ private:
     QString m_firmwareText;
     QString m_adapterText;
     std::atomic<int> m_frameLength{0};
+    bool m_rowsStarted = false; // this run's rows replaced the saved list's old ones
 };

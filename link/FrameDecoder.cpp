@@ -107,6 +107,8 @@ int FrameDecoder::decode(const uint8_t* data, int size, TouchFrame& frame,
         }
         if (decodeData(p, frame, groups, listener) == Result::Malformed)
             ++m_health.malformedFrames;
+        else
+            m_lastFrameLength = frameLength;
     }
     return pos;
 }
@@ -181,11 +183,11 @@ FrameDecoder::Result FrameDecoder::decodeData(const uint8_t* p, TouchFrame& fram
     // Array order by layout: RawData, [RawData2], BaseLine, [BaseLine2].
     if (layout == 0) {
         storeShared(frame.showRaw2, uint8_t(0));
-        frame.hasRaw2 = 0;
+        storeShared(frame.hasRaw2, uint8_t(0));
     }
     if (layout == 0 || layout == 1) {
         storeShared(frame.showBase2, uint8_t(0));
-        frame.hasBase2 = 0;
+        storeShared(frame.hasBase2, uint8_t(0));
     }
     if (arrays > 0) {
         const int baseArray = layout == 0 ? 1 : 2;

@@ -33,7 +33,11 @@ class FrameDecoder
 {
 public:
     // A new run: the firmware version is reported again by the next data frame.
-    void startRun() { m_versionKnown = false; }
+    void startRun()
+    {
+        m_versionKnown = false;
+        m_lastFrameLength = 0;
+    }
 
     // Decodes complete frames of data[0, size) into frame, from sample index 0, until
     // 40 samples are held or no complete frame remains. Returns the bytes consumed;
@@ -44,6 +48,8 @@ public:
     // Counters since the last take.
     LinkHealth takeHealth();
     const LinkHealth& health() const { return m_health; }
+    // Length in bytes of the last data frame decoded this run; 0 before the first.
+    int lastFrameLength() const { return m_lastFrameLength; }
 
 private:
     enum class Result
@@ -56,6 +62,7 @@ private:
 
     LinkHealth m_health;
     bool m_versionKnown = false;
+    int m_lastFrameLength = 0;
 };
 
 // The caption of a key-flag mask: "TK%02d " with channel-table entry i for each set

@@ -53,6 +53,8 @@ bool RunControl::start(const RunSettings& settings)
         return false;
     m_flags.stop = false;
     m_flags.replaySuspended = false;
+    m_flags.closeAfterStop = false;
+    m_flags.maxRows = settings.maxRows;
     m_health.reset();
     launch(settings, [](AcquisitionWorker& worker) { worker.liveRun(); });
     return true;
@@ -62,6 +64,8 @@ void RunControl::startReplay(QList<qint32> values, int pauseMs)
 {
     m_flags.stop = true;
     m_flags.replaySuspended = false;
+    // A close asked for during the run this replay replaces does not carry over to it.
+    m_flags.closeAfterStop = false;
     wake();
     launch(RunSettings(), [this, values = std::move(values), pauseMs](AcquisitionWorker& worker) {
         m_flags.stop = false;
@@ -124,6 +128,11 @@ void RunControl::setDisplayMask(uint64_t mask)
     storeShared(m_frame->displayMask, mask);
 }
 
+void RunControl::setMaxRows(int maxRows)
+{
+    m_flags.maxRows = maxRows;
+}
+
 void RunControl::setShowRaw2(bool on)
 {
     storeShared(m_frame->showRaw2, uint8_t(on));
@@ -132,4 +141,29 @@ void RunControl::setShowRaw2(bool on)
 void RunControl::setShowBase2(bool on)
 {
     storeShared(m_frame->showBase2, uint8_t(on));
+}
+
+uint64_t RunControl::displayMask() const
+{
+    return loadShared(m_frame->displayMask);
+}
+
+bool RunControl::showRaw2() const
+{
+    return loadShared(m_frame->showRaw2);
+}
+
+bool RunControl::showBase2() const
+{
+    return loadShared(m_frame->showBase2);
+}
+
+bool RunControl::hasRaw2() const
+{
+    return loadShared(m_frame->hasRaw2);
+}
+
+bool RunControl::hasBase2() const
+{
+    return loadShared(m_frame->hasBase2);
 }

@@ -30,7 +30,8 @@ public:
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
 
-    TouchFrame& frame() { return *m_frame; }
+    // The record is written by the worker and, for the user's display choices, by the
+    // setters below only. Outside a report, read its shared fields through the getters.
     const TouchFrame& frame() const { return *m_frame; }
     RunFlags& flags() { return m_flags; }
 
@@ -68,8 +69,16 @@ public:
 
     // Display choices the user changes while a run goes on.
     void setDisplayMask(uint64_t mask);
+    // The saved-data limit; a run going on applies it from its next batch.
+    void setMaxRows(int maxRows);
     void setShowRaw2(bool on);
     void setShowBase2(bool on);
+    uint64_t displayMask() const;
+    bool showRaw2() const;
+    bool showBase2() const;
+    // Whether the frames of the run carry the second RawData / dual-frequency BaseLine.
+    bool hasRaw2() const;
+    bool hasBase2() const;
 
     // Link health of the current (or last) run.
     LinkHealth health() const { return m_health.snapshot(); }

@@ -14,4 +14,5 @@ struct RunFlags
     std::atomic<int> beepGroup{-1};     // key-flag group of the beep, -1 = off
     std::atomic<bool> keyActive{false}; // a beep-group flag is set: keep beeping
     std::atomic<bool> beepIdle{true};   // no beep loop runs
+    std::atomic<int> maxRows{2000};     // saved-data limit, read at every batch; 0 = none
 };

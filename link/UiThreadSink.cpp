@@ -6,6 +6,14 @@
 UiThreadSink::UiThreadSink(AcquisitionSink& target, QObject* parent)
     : QObject(parent), m_target(target)
 {
+    connect(this, &UiThreadSink::handOver, this, &UiThreadSink::runPending, Qt::QueuedConnection);
+    connect(
+        this, &UiThreadSink::closeWanted, this,
+        [this] {
+            if (!m_shutDown)
+                m_target.closeRequested();
+        },
+        Qt::QueuedConnection);
 }
 
 void UiThreadSink::shutDown()
@@ -23,20 +31,30 @@ void UiThreadSink::call(const std::function<void()>& handler)
         handler();
         return;
     }
-    auto finished = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this, finished, &handler] {
-            // After shutDown() the worker no longer waits and the handler is gone.
-            if (!m_shutDown)
-                handler();
-            std::lock_guard lock(m_mutex);
-            *finished = true;
-            m_changed.notify_all();
-        },
-        Qt::QueuedConnection);
+    Pending pending{&handler};
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return *finished || m_shutDown; });
+    m_queue.push_back(&pending);
+    emit handOver();
+    m_changed.wait(lock, [&] { return pending.done || m_shutDown; });
+    // Released by shutDown(): the report is dropped, and nothing may reach it any more.
+    std::erase(m_queue, &pending);
+}
+
+void UiThreadSink::runPending()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_queue.empty() && !m_shutDown) {
+        // Its worker waits until done; shutDown() cannot interleave, it runs on this thread.
+        Pending* pending = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        (*pending->handler)();
+        lock.lock();
+        if (m_shutDown)
+            return; // the worker has stopped waiting: its report may be gone already
+        pending->done = true;
+        m_changed.notify_all();
+    }
 }
 
 void UiThreadSink::runStarted()
@@ -96,15 +114,14 @@ bool UiThreadSink::positionShown(int position)
     return shown;
 }
 
+void UiThreadSink::logNotice(const QString& text)
+{
+    call([&] { m_target.logNotice(text); });
+}
+
 void UiThreadSink::closeRequested()
 {
-    if (m_shutDown)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_shutDown)
-                m_target.closeRequested();
-        },
-        Qt::QueuedConnection);
+    // Not waited for: the window may destroy the RunControl, and so this worker, meanwhile.
+    if (!m_shutDown)
+        emit closeWanted();
 }

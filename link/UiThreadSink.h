@@ -5,6 +5,7 @@
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -38,12 +39,29 @@ public:
     void channelsLoaded(const TouchFrame& frame, bool markThresholds) override;
     bool positionShown(int position) override;
     void closeRequested() override;
+    void logNotice(const QString& text) override;
+
+signals:
+    // Queued to this object's thread: handOver runs the waiting reports, closeWanted
+    // passes on closeRequested.
+    void handOver();
+    void closeWanted();
 
 private:
+    struct Pending
+    {
+        const std::function<void()>* handler;
+        bool done = false;
+    };
     void call(const std::function<void()>& handler);
+    void runPending();
 
     AcquisitionSink& m_target;
     std::atomic<bool> m_shutDown{false};
+    // The reports travel through this queue and mutex, not inside Qt's events, so that
+    // everything a worker wrote before a report is ordered before the handler's reads in a
+    // way the thread checker of the CI build can see (Qt itself is not instrumented).
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::deque<Pending*> m_queue;
 };

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl-dev
     libudev-dev libcurl4-openssl-dev libasound2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libtsan2
     fonts-wqy-microhei qt6-translations-l10n
     desktop-file-utils appstream
 )

@@ -30,6 +30,15 @@ void Project::buildCatalogue()
 {
     m_catalogue.scan(m_moduleDir + QStringLiteral("Device/"));
     m_record.reset();
+    m_record.setLinkBaud(m_linkBaud);
+}
+
+void Project::setLinkBaud(int baud)
+{
+    if (!isValidLinkBaud(baud))
+        return;
+    m_linkBaud = baud;
+    m_record.setLinkBaud(baud);
 }
 
 bool Project::readDeviceFile(bool loadDefaults)
@@ -97,6 +106,7 @@ void Project::storeNames(ProjectRecord& record) const
 {
     record.setModelName(m_catalogue.currentModel());
     record.setPackageName(m_catalogue.currentPackage());
+    record.setLinkBaud(m_linkBaud);
 }
 
 void Project::setAppTitle(const QString& title)
@@ -157,8 +167,13 @@ bool Project::openPath(const QString& path, bool hold)
     setPath(path);
     m_catalogue.restoreFromRecord(m_record);
     readDeviceFile(false);
+    // Files written before slot 41 was filled hold 0: the link keeps its working rate.
+    if (isValidLinkBaud(m_record.linkBaud()))
+        m_linkBaud = m_record.linkBaud();
+    else
+        m_record.setLinkBaud(m_linkBaud);
     emit recordChanged();
-    emit linkBaudShown(m_record.linkBaud());
+    emit linkBaudShown(m_linkBaud);
     announceOpened();
     return true;
 }
@@ -196,6 +211,7 @@ bool Project::saveAs()
 void Project::close()
 {
     m_record.reset();
+    m_record.setLinkBaud(m_linkBaud);
     readDeviceFile(true);
     m_file.release();
     setPath(QString());

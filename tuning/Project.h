@@ -61,6 +61,13 @@ public:
     QString folder() const;                                  // folder of the project file
     bool holdsFile() const { return m_file.holds(); }
 
+    // The link baud rate of the settings and the port dialog: record slot 41 holds it, and
+    // every new or saved project stores it. Opening a project takes the file's rate only
+    // when it is a usable one (isValidLinkBaud).
+    void setLinkBaud(int baud);
+    int linkBaud() const { return m_linkBaud; }
+    static bool isValidLinkBaud(int baud) { return baud > 0; }
+
     void setAppTitle(const QString& title);
     // App title, then "-" and the project path while a project is open.
     QString windowTitle() const;
@@ -111,4 +118,5 @@ private:
     QString m_fileName;
     QString m_extension;
     QString m_title;
+    int m_linkBaud = 1000000;
 };

@@ -18,6 +18,7 @@
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
 #include "display/chart/CPlotCtrl.h"
+#include "display/DisplaySettingsCore.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -69,15 +70,39 @@ protected:
         AppProfile::redirectForTests(QString());
     }
 
-    std::unique_ptr<qxsim::Simulator> startSimulator()
+    std::unique_ptr<qxsim::Simulator> startSimulator(uint8_t layout = 0)
     {
         qxsim::SimConfig config;
         config.format.channelTable = {0, 1, 2, 3};
+        config.format.layout = layout;
         config.frameRate = 200;
         auto sim = std::make_unique<qxsim::Simulator>(config);
         std::string error;
         EXPECT_TRUE(sim->start(&error)) << error;
         return sim;
+    }
+
+    // A data file of channel TK3 in the test folder; returns its path.
+    QString writeDataFile(const QString& name, int samples)
+    {
+        QByteArray text = "TIME,TK3_B,TK3_R,TK3_D\r\n";
+        for (int i = 0; i < samples; ++i)
+            text += QByteArray::number(i) + ",1000," + QByteArray::number(1000 + i) + "," +
+                    QByteArray::number(i) + "\r\n";
+        const QString path = m_dir.path() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    // Device files from the bundle, so a project can be made.
+    void copyDeviceFiles()
+    {
+        QDir().mkpath(m_dir.path() + "/Device");
+        const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
+        for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
     }
 
     std::unique_ptr<CMainFrame> makeFrame()
@@ -206,6 +231,39 @@ TEST_F(MainWindowTest, EveryChannelOffEmptiesTheCharts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
 }
 
+// The pane and the Settings menu change the run's display choices while the worker reads
+// them; the run control is the record's one writer.
+TEST_F(MainWindowTest, DisplayChoicesDuringARunReachTheRunControl)
+{
+    auto sim = startSimulator(2); // frames with both second sets
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 20; }, 5000));
+    RunControl& run = frame->runControl();
+    CDisplaySettingsDlg* form = frame->displayPane()->form();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->core().channelCount() == 4; }, 5000));
+    ASSERT_EQ(run.displayMask() & 0xF, 0xFu);
+
+    for (int i = 0; i < 10; ++i) {
+        form->button(1006)->click(); // position 0
+        EXPECT_EQ(run.displayMask() & 0xF, i % 2 ? 0xFu : 0xEu);
+        form->button(DisplaySettingsCore::kRawDualId)->click();
+        EXPECT_EQ(run.showRaw2(), i % 2 == 0);
+        EXPECT_EQ(run.showBase2(), i % 2 == 0);
+        QTest::qWait(30);
+    }
+    frame->onCommand(cmd::RawDataSecond);
+    EXPECT_TRUE(run.showRaw2());
+    EXPECT_TRUE(frame->action(cmd::RawDataSecond)->isChecked());
+    frame->onCommand(cmd::RawDataRaw);
+    EXPECT_FALSE(run.showRaw2());
+    EXPECT_TRUE(frame->action(cmd::RawDataRaw)->isChecked());
+
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isIdle(); }, 5000));
+}
+
 TEST_F(MainWindowTest, HangUpEndsTheRunRed)
 {
     auto sim = startSimulator();
@@ -218,6 +276,31 @@ TEST_F(MainWindowTest, HangUpEndsTheRunRed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
         << connectionText(*frame).toStdString();
     EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(255, 0, 0));
+}
+
+TEST_F(MainWindowTest, OpenedProjectKeepsTheLinkWorking)
+{
+    copyDeviceFiles();
+    auto sim = startSimulator();
+    auto frame = makeFrame();
+    const QString path = m_dir.path() + "/p.qxtk";
+    m_services.chooser.results.push_back(path);
+    frame->onCommand(cmd::NewProject);
+    frame->onCommand(cmd::SaveProject);
+    frame->onCommand(cmd::CloseProject);
+    m_services.chooser.results.push_back(path);
+    frame->onCommand(cmd::OpenProject);
+    ASSERT_EQ(frame->windowTitle(), "Quillon V2.0.1.0-" + path)
+        << m_services.prompt.texts().join('|').toStdString();
+    EXPECT_EQ(frame->statusPanes().text(pane::Baud), "1000000");
+
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    const QString com = QStringLiteral("COM%1").arg(sim->port());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000))
+        << connectionText(*frame).toStdString();
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, ConfigurationTabStopsTheRunAndCloseWaitsForTheWorker)
@@ -443,16 +526,7 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     EXPECT_TRUE(frame->runControl().isIdle());
 
     // A recorded file plays into the waveform view.
-    const QString good = m_dir.path() + "/run.CSV";
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
-    QByteArray text = "TIME,TK3_B,TK3_R,TK3_D\r\n";
-    for (int i = 0; i < 40; ++i)
-        text += QByteArray::number(i) + ",1000," + QByteArray::number(1000 + i) + "," +
-                QByteArray::number(i) + "\r\n";
-    goodFile.write(text);
-    goodFile.close();
-    m_services.chooser.results.push_back(good);
+    m_services.chooser.results.push_back(writeDataFile("run.CSV", 40));
     frame->onCommand(cmd::DataLoad);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
     ASSERT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
@@ -476,6 +550,19 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     EXPECT_TRUE(frame->runControl().isIdle());
     EXPECT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
     EXPECT_TRUE(firstChannel->isVisibleTo(frame.get()));
+}
+
+TEST_F(MainWindowTest, CloseDuringAReplayClosesTheWindowOnceItEnds)
+{
+    auto frame = makeFrame();
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    m_services.chooser.results.push_back(writeDataFile("long.CSV", 400));
+    frame->onCommand(cmd::DataLoad);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
+
+    EXPECT_FALSE(frame->close()); // the replay ends first
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
+    EXPECT_TRUE(frame->runControl().isIdle());
 }
 
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)
@@ -569,11 +656,7 @@ TEST_F(MainWindowTest, CaptionThatTimedOutWhileMinimisedStaysHidden)
 
 TEST_F(MainWindowTest, ExitQuestionOnEveryPage)
 {
-    // Device files from the bundle, so a project can be made.
-    QDir().mkpath(m_dir.path() + "/Device");
-    const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
-    for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
+    copyDeviceFiles();
     auto frame = makeFrame();
     m_services.chooser.results.push_back(m_dir.path() + "/p.qxtk");
     frame->onCommand(cmd::NewProject);

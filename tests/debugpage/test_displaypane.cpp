@@ -40,6 +40,11 @@ struct RecordingHost : DisplayPaneHost
         return kColours[channel % 10] + uint32_t(channel / 10) + colourShift;
     }
     uint32_t colourShift = 0;
+
+    // Stands in for the run control, the record's one writer.
+    void setDisplayMask(uint64_t mask) override { record->displayMask = mask; }
+    void setShowSecondSets(bool on) override { record->showRaw2 = record->showBase2 = on; }
+    TouchFrame* record = nullptr;
 };
 
 class DisplayPane : public testing::Test
@@ -50,6 +55,7 @@ protected:
     {
         AppProfile::redirectForTests(m_profileDir.path());
         frame = std::make_unique<TouchFrame>();
+        host.record = frame.get();
     }
     static int stored(int index)
     {
@@ -123,10 +129,11 @@ TEST_F(DisplayPane, ChannelsShowTheirButtonsCaptionsAndColours)
     run({2, 7, 11, 30});
     core.setChannels(frame.get());
 
+    const uint32_t before = core.face(6);
     host.colourShift = 5; // the colour dialog changed the table
     core.reloadColours();
     EXPECT_EQ(core.face(6), host.channelColour(7));
-    EXPECT_EQ(host.channelColour(7), RecordingHost().channelColour(7) + 5);
+    EXPECT_EQ(core.face(6), before + 5) << "the button takes the new colour";
 }
 
 TEST_F(DisplayPane, OnePositionOffTurnsSelectAllOffAndBackOn)

@@ -76,6 +76,7 @@ public:
     }
     bool positionShown(int position) override { return shown(position); }
     void closeRequested() override { note("close"); }
+    void logNotice(const QString& text) override { note("notice: " + text); }
 
     void note(const QString& event)
     {

@@ -7,8 +7,10 @@
 #include "tools/qxsim/Simulator.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -90,6 +92,33 @@ int rampGaps(const std::vector<SinkRecorder::Sample>& samples)
     return gaps;
 }
 
+// A loaded data file of one channel (TK4) with the given number of samples.
+PlaybackVector replayOfOneChannel(int samples)
+{
+    PlaybackVector values = {1, 4};
+    for (int s = 0; s < samples; ++s)
+        values << s << 1000 << 1000 + s << s;
+    return values;
+}
+
+// Each StopStream and the handshake's first PowerSelect must be followed by a 50 ms wait
+// before the next command. Returns how many such pairs the log holds.
+int expectWaitsAfterCommands(const std::vector<qxsim::Command>& commands)
+{
+    int pairs = 0;
+    for (size_t i = 0; i + 1 < commands.size(); ++i) {
+        const qxsim::Command& c = commands[i];
+        const bool waits =
+            c.kind == qxsim::CommandKind::StopStream ||
+            (c.kind == qxsim::CommandKind::PowerSelect && c.value == LinkProtocol::kPowerHandshake);
+        if (!waits)
+            continue;
+        ++pairs;
+        EXPECT_GE(commands[i + 1].at - c.at, 45ms) << "after command " << i;
+    }
+    return pairs;
+}
+
 } // namespace
 
 class LiveRunTest : public ::testing::Test
@@ -123,6 +152,18 @@ protected:
     bool waitForSamples(size_t count, int ms = 5000)
     {
         return sink.waitFor([&] { return sink.samples.size() >= count; }, ms);
+    }
+
+    // Counts the worker may be adding to while a run goes on.
+    size_t sampleCount()
+    {
+        auto lock = sink.lock();
+        return sink.samples.size();
+    }
+    int batchCount()
+    {
+        auto lock = sink.lock();
+        return sink.batches;
     }
 
     LinkStatus lastStatus()
@@ -169,6 +210,39 @@ TEST_F(LiveRunTest, HandshakeAndStopSendTheirBytesInOrder)
     }
 }
 
+TEST_F(LiveRunTest, HandshakeAndStopWaitBetweenCommands)
+{
+    startSim(streamConfig());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(waitForSamples(1));
+    stopRun();
+    const std::vector<qxsim::Command> commands = sim->commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_GE(commands.front().at - started, 45ms) << "the port settles before the first command";
+    // PowerSelect 3 -> StopStream -> VersionQuery in the handshake, StopStream -> PowerSelect 4.
+    EXPECT_EQ(expectWaitsAfterCommands(commands), 3);
+}
+
+// The header search reads on until one read brings at least 23 bytes: a lone header that
+// arrives by itself (its length byte still to come) must not set the frame length.
+TEST_F(LiveRunTest, HeaderSearchIgnoresShortReads)
+{
+    qxsim::SimConfig config = streamConfig();
+    config.expectBaud = 9600; // the target never streams: the test sends every byte itself
+    startSim(config);
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(sim->waitForBytes(handshakeBytes(0).size(), 5000ms));
+    sim->sendBytes({0x55, 0xAA, 0x55, 0xAA});
+    std::this_thread::sleep_for(300ms); // the worker's read returns these 4 bytes alone
+    const Bytes frame = qxsim::encodeDataFrame(config.format, {});
+    sim->sendBytes(frame);
+    ASSERT_TRUE(sink.waitFor([&] { return !sink.statuses.empty(); }));
+    EXPECT_EQ(control->frameLength(), int(frame.size()));
+    stopRun();
+    EXPECT_EQ(sink.statuses.front().state, LinkState::Connected);
+}
+
 TEST_F(LiveRunTest, AdapterWithoutQxLinkNameStillRuns)
 {
     qxsim::SimConfig config = streamConfig();
@@ -195,6 +269,7 @@ TEST_F(LiveRunTest, SilentLineIsReopenedFiveTimesThenGivenUp)
     const Bytes stop = stopBytes();
     expected.insert(expected.end(), stop.begin(), stop.end());
     EXPECT_EQ(sim->receivedBytes(), expected);
+    EXPECT_EQ(expectWaitsAfterCommands(sim->commands()), 6); // five reopens and the stop
     EXPECT_EQ(control->health().emptyReads, 9u);
     EXPECT_EQ(control->health().reconnections, 5u);
     EXPECT_EQ(lastStatus().text(), QStringLiteral("COM%1通讯失败").arg(settings.port));
@@ -212,7 +287,7 @@ TEST_F(LiveRunTest, ShortSilencesAreRiddenOut)
     EXPECT_GE(control->health().emptyReads, 1u);
     sim->silence(1700); // reopens, then the stream comes back
     std::this_thread::sleep_for(2000ms);
-    const size_t before = sink.samples.size();
+    const size_t before = sampleCount();
     EXPECT_TRUE(waitForSamples(before + 40));
     EXPECT_GE(control->health().reconnections, 1u);
     EXPECT_TRUE(control->isRunning());
@@ -239,6 +314,110 @@ TEST_F(LiveRunTest, ContinuousStreamLosesNoFrame)
         ASSERT_EQ(sink.samples[i].serial, int(i));
     const LinkHealth health = control->health();
     EXPECT_EQ(health.checksumErrors + health.truncatedFrames + health.malformedFrames, 0u);
+}
+
+// Frames in the stream that a batch shows later than the newest frame sent.
+struct LagProbe
+{
+    std::mutex mutex;
+    std::vector<int> lags;
+
+    void record(const qxsim::Simulator& sim, const TouchFrame& frame)
+    {
+        // Ramp: RawData at position 0 is the frame counter (mod 65536).
+        const uint16_t newest = frame.rawData[TouchFrame::at(0, frame.sampleCount - 1)];
+        const int lag = uint16_t(sim.rampCounter() - 1 - newest);
+        std::lock_guard lock(mutex);
+        lags.push_back(lag);
+    }
+    int worstSince(size_t from)
+    {
+        std::lock_guard lock(mutex);
+        int worst = 0;
+        for (size_t i = from; i < lags.size(); ++i)
+            worst = std::max(worst, lags[i]);
+        return worst;
+    }
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return lags.size();
+    }
+};
+
+TEST_F(LiveRunTest, ShorterFramesDoNotFallBehind)
+{
+    qxsim::SimConfig config = streamConfig();
+    config.ramp = true;
+    config.frameRate = 400;
+    config.format.channelTable.clear();
+    for (uint8_t c = 0; c < 25; ++c)
+        config.format.channelTable.push_back(c);
+    startSim(config);
+    LagProbe probe;
+    sink.onBatch = [&](const TouchFrame& frame) { probe.record(*sim, frame); };
+    settings.maxRows = 0;
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(waitForSamples(200));
+    const size_t wideFrom = probe.count();
+    std::this_thread::sleep_for(1000ms);
+    const int wideLag = probe.worstSince(wideFrom);
+
+    qxsim::FrameFormat narrow = config.format;
+    narrow.channelTable = {7};
+    ASSERT_TRUE(sim->setFormat(narrow));
+    std::this_thread::sleep_for(700ms); // frames of the old length still in flight
+    const size_t narrowFrom = probe.count();
+    std::this_thread::sleep_for(1000ms);
+    const int narrowLag = probe.worstSince(narrowFrom);
+    stopRun();
+    sink.onBatch = nullptr;
+
+    EXPECT_GT(probe.count(), narrowFrom + 5);
+    EXPECT_EQ(sink.samples.back().channels, (std::vector<uint8_t>{7}));
+    // One batch of 40 frames plus scheduling slack, before and after alike.
+    EXPECT_LE(narrowLag, std::max(wideLag, 40) + 20) << "lag before the change: " << wideLag;
+    EXPECT_EQ(rampGaps(sink.samples), 0);
+}
+
+TEST_F(LiveRunTest, RowLimitChangedDuringTheRunAppliesAtTheNextBatch)
+{
+    qxsim::SimConfig config = streamConfig();
+    config.frameRate = 800;
+    startSim(config);
+    settings.maxRows = 100;
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(waitForSamples(200));
+    control->setMaxRows(100000);
+    const size_t raised = sampleCount();
+    ASSERT_TRUE(waitForSamples(raised + 400));
+    stopRun();
+    const QByteArrayList rows = sink.rows.lines();
+    // Nothing recorded after the change was trimmed away.
+    EXPECT_GE(rows.size() - 1, qsizetype(400));
+    EXPECT_EQ(rows.last().split(',').first().toInt(), sink.samples.back().serial);
+}
+
+TEST_F(LiveRunTest, CloseRequestEndsWithItsReplayOnly)
+{
+    const PlaybackVector values = replayOfOneChannel(200);
+    control = std::make_unique<RunControl>(device, sink);
+    control->startReplay(values);
+    ASSERT_TRUE(sink.waitFor([&] { return sink.batches >= 1; }));
+    control->setCloseAfterStop(true);
+    control->stop();
+    control->wait();
+    EXPECT_EQ(sink.events.count("close"), 1);
+
+    // A later run does not inherit the request.
+    sink.events.clear();
+    startSim(streamConfig());
+    ASSERT_TRUE(startRun());
+    ASSERT_TRUE(waitForSamples(1));
+    stopRun();
+    control->startReplay(values, 1);
+    control->wait();
+    EXPECT_FALSE(sink.events.contains("close")) << sink.events.join(',').toStdString();
 }
 
 TEST_F(LiveRunTest, SpoiledFramesAreCountedAndOnlyTheyAreLost)
@@ -307,9 +486,9 @@ TEST_F(LiveRunTest, PauseFreezesTheViewButRecordsOn)
     control->pauseResume();
     EXPECT_TRUE(control->isPaused());
     std::this_thread::sleep_for(300ms); // a batch in flight may still arrive
-    const size_t frozen = sink.samples.size();
+    const size_t frozen = sampleCount();
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(sink.samples.size(), frozen);
+    EXPECT_EQ(sampleCount(), frozen);
     control->pauseResume();
     EXPECT_TRUE(waitForSamples(frozen + 40));
     stopRun();
@@ -400,6 +579,27 @@ TEST_F(LiveRunTest, KeyFlagsRaiseCaptionAndBeep)
     Beep::setSink({});
 }
 
+TEST_F(LiveRunTest, BeepWithoutASoundDeviceIsLoggedOnce)
+{
+    Beep::setDeviceName("quillon-no-such-device");
+    qxsim::SimConfig config = streamConfig();
+    config.format.channelTable = {1, 3, 5};
+    config.touches.push_back({3, 0, 600000, 300, 0x7});
+    startSim(config);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(startRun());
+    control->toggleBeepGroup(2);
+    ASSERT_TRUE(sink.waitFor([&] { return !sink.events.filter("notice").isEmpty(); }));
+    std::this_thread::sleep_for(1300ms); // the held key asks for a second tone
+    stopRun();
+    Beep::setDeviceName("default");
+    const QStringList notices = sink.events.filter("notice");
+    ASSERT_EQ(notices.size(), 1) << notices.join('|').toStdString();
+    EXPECT_TRUE(notices.first().startsWith("notice: no sound device ("))
+        << notices.first().toStdString();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(LiveRunTest, RecordedRunReplaysWithTheSameValues)
 {
     qxsim::SimConfig config = streamConfig();
@@ -445,17 +645,15 @@ TEST_F(LiveRunTest, RecordedRunReplaysWithTheSameValues)
 
 TEST_F(LiveRunTest, PausedReplayWaitsAndStopEndsIt)
 {
-    PlaybackVector values = {1, 4};
-    for (int s = 0; s < 200; ++s)
-        values << s << 1000 << 1000 + s << s;
+    const PlaybackVector values = replayOfOneChannel(200);
     control = std::make_unique<RunControl>(device, sink);
     control->startReplay(values);
     ASSERT_TRUE(sink.waitFor([&] { return sink.batches >= 1; }));
     control->pauseResume();
     std::this_thread::sleep_for(400ms);
-    const int paused = sink.batches;
+    const int paused = batchCount();
     std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(sink.batches, paused);
+    EXPECT_EQ(batchCount(), paused);
     control->pauseResume();
     EXPECT_TRUE(sink.waitFor([&] { return sink.batches > paused; }));
     const auto asked = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -206,7 +207,20 @@ TEST(BeepTone, SinkReceivesTheToneAndTheDeviceCallIsHarmless)
     Beep::play();
     Beep::setSink({});
     EXPECT_EQ(tones, (QList<QPair<int, int>>{{2000, 1000}}));
-    Beep::play(2000, 1); // no sound device here: returns without trouble
+}
+
+TEST(BeepTone, WithoutASoundDeviceTheToneIsASilentWaitOfItsLength)
+{
+    Beep::setDeviceName("quillon-no-such-device");
+    testing::internal::CaptureStderr();
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(Beep::play(2000, 200, &error));
+    EXPECT_GE(timer.elapsed(), 195) << "a loop of tones would spin";
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller logs the reason";
+    Beep::setDeviceName("default");
 }
 
 // One application object for every on-screen test of this suite.
@@ -253,16 +267,23 @@ TEST(QtServicesOnScreen, SaveDialogOffersTheExtensionAndAddsIt)
     QTemporaryDir dir;
     QStringList filters;
     QString startName;
-    QTimer::singleShot(0, [&] {
+    // Looks until the dialog is up: on a display its window may come after the first turn
+    // of the event loop.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+                poll.stop();
                 filters = dialog->nameFilters();
                 startName = dialog->selectedFiles().value(0);
                 dialog->selectFile(dir.filePath("run"));
                 static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+                return;
             }
         }
     });
+    poll.start();
     QtChooser chooser;
     Chooser::FileRequest request;
     request.save = true;

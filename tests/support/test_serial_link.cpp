@@ -1,6 +1,7 @@
 // The device access API against a pseudo-terminal playing the adapter.
 #include "PtyTarget.h"
 #include "TestFolders.h"
+#include "Unprivileged.h"
 #include "support/BaudRate.h"
 #include "support/QXSupport.h"
 #include "support/SerialEngine.h"
@@ -204,16 +205,10 @@ TEST_F(SerialLink, PortHeldElsewhereCannotBeOpened)
 // process; returns the errno of the open, 0 on success.
 int plainOpenAsNobody(const std::string& path)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(100);
+    return runUnprivileged([&] {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ::_exit(fd >= 0 ? 0 : errno);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return fd >= 0 ? 0 : errno;
+    });
 }
 
 TEST_F(SerialLink, ProgramsThatTakeNoLockAreKeptOutWhileOpen)

@@ -1,5 +1,6 @@
 // The library's own files: its log, the caption from "set.dll" and the INI layer under both.
 #include "TestFolders.h"
+#include "Unprivileged.h"
 #include "support/ProfileFile.h"
 #include "support/QXSupport.h"
 
@@ -166,16 +167,25 @@ TEST(ProfileFile, WritingKeepsEveryOtherLine)
 
 TEST(ProfileFile, UnreadableFileIsNeverOverwritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TestFolders folders;
-    const fs::path path = folders.root() / "p.ini";
-    writeFile(path, "[SET]\nCheckDays=7\n");
-    fs::permissions(path, fs::perms::none);
-    EXPECT_FALSE(QXProfileFile::update(
-        path.string(), [](QXProfileFile& file) { file.setString("SET", "LastTime", "2026/1/1"); }));
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fileText(path), "[SET]\nCheckDays=7\n");
+    enum Fault
+    {
+        UpdateClaimedSuccess = 1,
+        FileChanged = 2
+    };
+    const int result = runUnprivileged([] {
+        TestFolders folders;
+        const fs::path path = folders.root() / "p.ini";
+        writeFile(path, "[SET]\nCheckDays=7\n");
+        fs::permissions(path, fs::perms::none);
+        if (QXProfileFile::update(path.string(), [](QXProfileFile& file) {
+                file.setString("SET", "LastTime", "2026/1/1");
+            }))
+            return int(UpdateClaimedSuccess);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        return fileText(path) == "[SET]\nCheckDays=7\n" ? 0 : int(FileChanged);
+    });
+    EXPECT_EQ(result, 0) << "1: the update claimed success, 2: the file changed, "
+                            "100: could not run as an unprivileged user";
 }
 
 TEST(ProfileFile, ConcurrentUpdatesLoseNothing)
@@ -186,9 +196,11 @@ TEST(ProfileFile, ConcurrentUpdatesLoseNothing)
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([&path, t] {
             for (int i = 0; i < 25; ++i) {
-                QXProfileFile::update(path, [&](QXProfileFile& file) {
-                    file.setInt("K", "w" + std::to_string(t) + "_" + std::to_string(i), i);
-                });
+                // Appended piece by piece: "w" + std::string draws a false -Wrestrict
+                // from GCC 12 in optimised builds.
+                std::string key = "w";
+                key.append(std::to_string(t)).append("_").append(std::to_string(i));
+                QXProfileFile::update(path, [&](QXProfileFile& file) { file.setInt("K", key, i); });
             }
         });
     }

@@ -516,6 +516,50 @@ TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)
     EXPECT_EQ(shownBaud, 115200);
 }
 
+TEST_F(ProjectTest, LinkBaudIsStoredAndAnUnusableOneFromAFileIsNotTaken)
+{
+    int shownBaud = 0;
+    QObject::connect(project.get(), &Project::linkBaudShown, [&](int b) { shownBaud = b; });
+    project->setLinkBaud(250000);
+    EXPECT_EQ(project->record().linkBaud(), 250000);
+
+    // A new project stores the link's rate, so opening it again keeps the link working.
+    ASSERT_TRUE(create(file("new.qxtk")));
+    ProjectRecord onDisk;
+    onDisk.fromBytes(readAll(file("new.qxtk")));
+    EXPECT_EQ(onDisk.linkBaud(), 250000);
+
+    struct Case
+    {
+        const char* name;
+        int32_t inFile;
+        int expected;
+    };
+    for (const Case& c : {Case{"older file", 0, 250000}, Case{"negative", -9600, 250000},
+                          Case{"usable rate", 115200, 115200}}) {
+        SCOPED_TRACE(c.name);
+        project->close();
+        project->setLinkBaud(250000);
+        ProjectRecord r;
+        r.setModelName("QXF1216");
+        r.setPackageName("SOP20");
+        r.setLinkBaud(c.inFile);
+        writeBytes(file("old.qxtk"), r.toBytes());
+        shownBaud = 0;
+        ASSERT_TRUE(project->openPath(file("old.qxtk")));
+        EXPECT_EQ(shownBaud, c.expected);
+        EXPECT_EQ(project->linkBaud(), c.expected);
+        EXPECT_EQ(project->record().linkBaud(), c.expected);
+        ASSERT_TRUE(project->save());
+        onDisk.fromBytes(readAll(file("old.qxtk")));
+        EXPECT_EQ(onDisk.linkBaud(), c.expected) << "saving mends the older file";
+    }
+    project->close();
+    EXPECT_EQ(project->record().linkBaud(), 115200) << "a closed project keeps the link's rate";
+    project->setLinkBaud(0);
+    EXPECT_EQ(project->linkBaud(), 115200);
+}
+
 TEST_F(ProjectTest, NamesFromAFileCannotLeaveTheDeviceFolder)
 {
     // A crafted project naming a file beside Device/ instead of in it.

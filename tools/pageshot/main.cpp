@@ -37,6 +37,8 @@ struct ShotHost : DisplayPaneHost
     {
         return AppProfile::kDefaultTkColors[size_t(channel % AppProfile::kChannels)];
     }
+    void setDisplayMask(uint64_t) override {}
+    void setShowSecondSets(bool) override {}
 };
 
 std::unique_ptr<TouchFrame> syntheticBatch(int channels, int firstSerial)

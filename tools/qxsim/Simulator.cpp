@@ -441,7 +441,8 @@ void Simulator::Impl::readCommands()
         const auto now = Clock::now();
         for (ssize_t i = 0; i < n; ++i) {
             received.push_back(buffer[i]);
-            for (const Command& command : parser.feed(buffer[i])) {
+            for (Command& command : parser.feed(buffer[i])) {
+                command.at = now;
                 commands.push_back(command);
                 handle(command, now);
             }

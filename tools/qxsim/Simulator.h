@@ -89,6 +89,7 @@ struct Command
     CommandKind kind = CommandKind::Unknown;
     uint32_t value = 0; // power code or baud rate
     std::vector<uint8_t> bytes;
+    std::chrono::steady_clock::time_point at{}; // when its last byte was read
 };
 
 struct SimStats
