@@ -39,6 +39,10 @@ void CMainFrame::linkStatus(const LinkStatus& status)
     if (status.changesConnectionPane()) {
         m_panes->setText(pane::Connection, status.text());
         m_panes->setBackground(pane::Connection, status.colour());
+        // Why the port could not be used stays on the pane until the next status.
+        m_panes->setToolTip(pane::Connection, status.problem);
+        if (!status.problem.isEmpty())
+            m_log.Write(status.problem, CLogFile::Error);
     }
     switch (status.state) {
     case LinkState::Connected:

@@ -74,6 +74,18 @@ QColor StatusPanes::background(int paneId) const
     return label->palette().color(QPalette::Window);
 }
 
+void StatusPanes::setToolTip(int paneId, const QString& text)
+{
+    if (QLabel* label = m_panes.value(paneId))
+        label->setToolTip(text);
+}
+
+QString StatusPanes::toolTip(int paneId) const
+{
+    QLabel* label = m_panes.value(paneId);
+    return label ? label->toolTip() : QString();
+}
+
 bool StatusPanes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {

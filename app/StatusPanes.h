@@ -19,6 +19,8 @@ public:
     // An invalid colour restores the bar's own background.
     void setBackground(int paneId, const QColor& colour);
     QColor background(int paneId) const;
+    void setToolTip(int paneId, const QString& text);
+    QString toolTip(int paneId) const;
 
 signals:
     void paneClicked(int paneId);

@@ -4,6 +4,7 @@
 #include "link/LinkHealth.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkSession.h"
+#include "link/PortProblem.h"
 #include "link/RunFlags.h"
 #include "link/SharedFields.h"
 #include "link/TouchFrame.h"
@@ -56,6 +57,8 @@ void AcquisitionWorker::report(LinkState state, const QString& firmware)
     if (state == LinkState::Connected)
         status.adapterText = adapterText();
     status.firmwareText = firmware;
+    if (state == LinkState::Failed)
+        status.problem = PortProblem::text(m_shared.device.LastOpenFailure());
     m_shared.sink.linkStatus(status);
 }
 

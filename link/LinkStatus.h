@@ -22,6 +22,9 @@ struct LinkStatus
     // with Firmware; NoDevice, Failed and NotConnected clear both panes.
     QString adapterText;  // shown with Connected
     QString firmwareText; // shown with Firmware, e.g. "V2.1"
+    // With Failed: why the port could not be used, where the user can act on it (no
+    // permission, held by another program); empty otherwise.
+    QString problem;
 
     // The text of the connection pane; empty for Firmware (the pane keeps its text).
     QString text() const;

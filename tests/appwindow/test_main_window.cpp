@@ -11,14 +11,15 @@
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
 #include "platform/testing/RecordingServices.h"
+#include "support/QXSupport.h"
 #include "tools/qxsim/Simulator.h"
 
 #include "display/CCaptionWindow.h"
 #include "display/CDisplaySettingsDlg.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CWaveView.h"
-#include "display/chart/CPlotCtrl.h"
 #include "display/DisplaySettingsCore.h"
+#include "display/chart/CPlotCtrl.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -276,6 +277,38 @@ TEST_F(MainWindowTest, HangUpEndsTheRunRed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
         << connectionText(*frame).toStdString();
     EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(255, 0, 0));
+}
+
+// A port that another program holds: the run fails red, and the pane's tooltip and the
+// application log say why, naming the holder where the system shows it.
+TEST_F(MainWindowTest, PortHeldElsewhereIsExplainedOnThePaneAndInTheLog)
+{
+    auto sim = startSimulator();
+    CQXSupport holder;
+    ASSERT_TRUE(holder.OpenDevice(uint32_t(sim->port()), 1000000));
+    auto frame = makeFrame();
+    const QString com = QStringLiteral("COM%1").arg(sim->port());
+    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
+        << connectionText(*frame).toStdString();
+    const QString why = frame->statusPanes().toolTip(pane::Connection);
+    EXPECT_TRUE(why.contains("正被其他程序占用")) << why.toStdString();
+    QFile log(m_dir.path() + "/Log.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split("\r\n");
+    const QStringList said = lines.filter(why);
+    ASSERT_EQ(said.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(said.first().startsWith("[ERROR] "));
+
+    // Free again: the next run connects and the explanation goes.
+    holder.CloseDevice();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    frame->onCommand(cmd::Start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000));
+    EXPECT_TRUE(frame->statusPanes().toolTip(pane::Connection).isEmpty());
+    frame->onCommand(cmd::Stop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, OpenedProjectKeepsTheLinkWorking)
