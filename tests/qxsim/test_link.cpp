@@ -232,6 +232,10 @@ TEST_F(SimLink, StreamResumesAfterTheHostReopensThePort)
         PtyPeer first(sim.linkPath());
         handshake(first);
         ASSERT_FALSE(dataFrames(first.readUntil(atLeastFrames(1), 2s)).empty());
+        // Every handshake command read before the log is cleared: on a loaded machine the
+        // last baud commands could otherwise land in the reconnection's log.
+        ASSERT_TRUE(sim.waitUntil([&] { return sim.commands().size() == 9; }, 2s))
+            << sim.commands().size();
     }
     // The reconnection's short handshake: no version query, no search for a header.
     PtyPeer again(sim.linkPath());
