@@ -161,7 +161,7 @@ void PlotPointStore::append(const double* xs, const double* ys, unsigned n)
         return;
     reserveFor(n); // one growth for the whole batch
     for (unsigned i = 0; i < n; ++i)
-        insert(SPlotPoint{xs[i], ys[i], 0});
+        insert(SPlotPoint{xs[i], ys[i]});
 }
 
 void PlotPointStore::clear()
@@ -205,7 +205,6 @@ std::pair<double, double> PlotPointStore::xRange(unsigned a, unsigned b) const
 {
     if (a >= b)
         return {0, 0};
-    // Copies: the packed coordinates must not be bound to the pair's reference parameters.
     if (m_ordering == ByX)
         return {double(at(a).x), double(at(b - 1).x)};
     double lo = at(a).x, hi = lo;
@@ -225,11 +224,15 @@ std::pair<double, double> PlotPointStore::yRange(unsigned a, unsigned b) const
     unsigned s = m_head + a;
     const unsigned e = m_head + b;
     double lo = slot(s).y, hi = lo;
+    // Within one block, whose points are contiguous (a block never spans two chunks).
     auto scan = [&](unsigned to) {
-        for (; s < to; ++s) {
-            lo = std::min(lo, double(slot(s).y));
-            hi = std::max(hi, double(slot(s).y));
+        if (s >= to)
+            return;
+        for (const SPlotPoint *p = &slot(s), *end = p + (to - s); p < end; ++p) {
+            lo = std::min(lo, p->y);
+            hi = std::max(hi, p->y);
         }
+        s = to;
     };
     // Partial block in front, whole blocks from the summary, partial block behind.
     scan(std::min(e, (s + kBlock - 1) / kBlock * kBlock));

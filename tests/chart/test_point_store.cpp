@@ -94,7 +94,7 @@ void checkRangesAgainstAPlainScan(int batch, unsigned dropEvery)
         for (int i = 0; i < n; ++i) {
             auto pos = std::upper_bound(ref.begin(), ref.end(), x[i],
                                         [](double k, const SPlotPoint& p) { return k < p.x; });
-            ref.insert(pos, SPlotPoint{x[i], y[i], 0});
+            ref.insert(pos, SPlotPoint{x[i], y[i]});
         }
         if (rng() % dropEvery == 0) {
             const unsigned d = rng() % (s.count() / 2 + 1);
@@ -147,8 +147,9 @@ TEST(PointStore, GrowingKeepsThePointsInPlace)
     EXPECT_EQ(&s.at(4999), later);
     EXPECT_EQ(s.yRange(0, s.count()), std::make_pair(0.0, 104999.0));
     EXPECT_EQ(s.yRange(4090, 4100), std::make_pair(4090.0, 4099.0));
-    // Overhead on top of the points themselves stays small.
-    EXPECT_LT(s.memoryBytes(), 105000 * sizeof(SPlotPoint) * 110 / 100);
+    // On top of the points: their summary (1.5 B a point) and at most one unfilled chunk.
+    EXPECT_LT(s.memoryBytes(),
+              105000 * (sizeof(SPlotPoint) + 2) + PlotPointStore::kChunk * sizeof(SPlotPoint));
 }
 
 TEST(PointStore, SearchGivesTheFirstGreaterIndexClamped)
