@@ -350,6 +350,12 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         s = std::max(s, b * kBlock);
         while (s < e && slot(s).x < bound)
             ++s;
+        // The store is far larger than the caches and each column's first touch waits for
+        // memory: ask now for the points where a column a few steps on will likely end.
+        if (const unsigned ahead = s + 8 * (s - (m_head + i)); ahead < e) {
+            __builtin_prefetch(&slot(ahead));
+            __builtin_prefetch(&this->span(ahead / kBlock));
+        }
         const unsigned hi = s - m_head;
         if (hi - 1 > i && column(hi - 1) != c)
             return exactEnd(i, c, next);
