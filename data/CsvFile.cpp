@@ -1,5 +1,6 @@
 #include "data/CsvFile.h"
 
+#include "data/CsvRunWriter.h"
 #include "data/SavedRowList.h"
 #include "platform/AtomicFile.h"
 #include "platform/Chooser.h"
@@ -92,19 +93,10 @@ void CsvFile::setRememberedPath(const QString& path)
 
 bool CsvFile::writeFile(const QString& path, const QByteArray& data, QString* errorText)
 {
-    switch (AtomicFile::write(path, data)) {
-    case AtomicFile::Result::Ok:
-        return true;
-    case AtomicFile::Result::OpenFailed:
-        if (errorText)
-            *errorText = QStringLiteral("文件打开失败：") + path;
-        return false;
-    case AtomicFile::Result::WriteFailed:
-        break;
-    }
-    if (errorText)
-        *errorText = QStringLiteral("文件写入失败：") + path;
-    return false;
+    const AtomicFile::Result result = AtomicFile::write(path, data);
+    if (result != AtomicFile::Result::Ok && errorText)
+        *errorText = CsvRunWriter::failureText(result, path);
+    return result == AtomicFile::Result::Ok;
 }
 
 QString CsvFile::segmentPath(const QString& path, int segment)
@@ -121,22 +113,13 @@ QString CsvFile::segmentPath(const QString& path, int segment)
 bool CsvFile::writeRun(const QString& path, const QByteArray& contents, QString* errorText,
                        QStringList* written)
 {
+    CsvRunWriter writer(path);
+    const bool ok = writer.append(contents) && writer.finish();
+    if (!ok && errorText)
+        *errorText = writer.errorText();
     if (written)
-        written->clear();
-    // Sample lines start with a digit or a minus; each line starting with "TIME" opens a
-    // segment.
-    qsizetype begin = 0;
-    for (int segment = 1; begin < contents.size() || segment == 1; ++segment) {
-        qsizetype end = contents.indexOf("\nTIME", begin);
-        end = end < 0 ? contents.size() : end + 1;
-        const QString target = segmentPath(path, segment);
-        if (!writeFile(target, contents.sliced(begin, end - begin), errorText))
-            return false;
-        if (written)
-            *written << target;
-        begin = end;
-    }
-    return true;
+        *written = writer.written();
+    return ok;
 }
 
 CsvFile::ReadStatus CsvFile::parse(QByteArrayView content, PlaybackVector& values)

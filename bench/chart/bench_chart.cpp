@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -66,28 +68,42 @@ private:
     size_t m_next = 0;
 };
 
+// A top-level window shown and laid out at the real size: a hidden widget never gets its
+// resize handling, and its charts would stay at their initial size.
 std::unique_ptr<CWaveView> makeView()
 {
     auto view = std::make_unique<CWaveView>();
     view->resize(1920, 1080);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        qFatal("the chart window was not shown");
+    QCoreApplication::processEvents();
+    if (view->size() != QSize(1920, 1080) || view->chart(0)->width() < 1800)
+        qFatal("the chart window is not laid out at 1920 x 1080");
     return view;
 }
 
 // Grows every series to `points` points directly (one append per series), so that a
-// long run is set up without drawing it batch by batch.
-void fillSeries(CWaveView& view, Stream& stream, int points)
+// long run is set up without drawing it batch by batch. The values are the touch-like
+// stream's or, with randomWalk, the random walk the comparison with other plotting
+// libraries used: steps of -8..8 kept inside 0..4095.
+void fillSeries(CWaveView& view, Stream& stream, int points, bool randomWalk = false)
 {
     view.addBatch(stream.next(1)); // creates the 108 series
     const int start = 1, n = points - 1;
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         x[size_t(i)] = start + i;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> step(-8, 8);
     for (int k = 0; k < 3; ++k) {
         CPlotCtrl* chart = view.chart(k);
         chart->SuspendRefresh();
         for (int p = 0; p < kChannels; ++p) {
+            double walk = 2048;
             for (int i = 0; i < n; ++i)
-                y[size_t(i)] = stream.value(k, p, start + i);
+                y[size_t(i)] = randomWalk ? walk = std::clamp(walk + step(rng), 0.0, 4095.0)
+                                          : stream.value(k, p, start + i);
             view.seriesAt(k, p)->AppendPoints(x.data(), y.data(), unsigned(n));
         }
         chart->ResumeRefresh();
@@ -129,17 +145,22 @@ void BM_ScrollBatch500(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollBatch500)->Unit(benchmark::kMillisecond);
 
+// Arguments: points per series, then 1 for the random walk (0: touch-like data).
 void BM_FullRedraw(benchmark::State& state)
 {
     auto view = makeView();
     view->runCommand(CWaveView::kCmdCompress);
     Stream stream;
-    fillSeries(*view, stream, int(state.range(0)));
+    fillSeries(*view, stream, int(state.range(0)), state.range(1) != 0);
     for (auto _ : state)
         redrawAll(*view);
     reportMemory(state, *view);
 }
-BENCHMARK(BM_FullRedraw)->Arg(500)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)
+    ->Args({500, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A batch in compress display on a long run: every batch moves the time axis.
 void BM_CompressBatch100k(benchmark::State& state)

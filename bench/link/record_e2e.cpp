@@ -1,6 +1,7 @@
 // Runs `quillon-cli record` against the simulated target streaming 25-channel layout-2
 // ramp frames (the longest frame) and reports lost frames and the recorder's CPU time.
 //   record_e2e <quillon-cli> <link|fast> <seconds>
+#include "bench/link/LongestFrames.h"
 #include "tools/qxsim/Simulator.h"
 
 #include <QByteArray>
@@ -69,16 +70,7 @@ int main(int argc, char* argv[])
     ::setenv("XDG_RUNTIME_DIR", runtime, 1);
     const std::string csv = std::string(runtime) + "/run.csv";
 
-    qxsim::SimConfig config;
-    config.port = 0;
-    config.ramp = true;
-    config.pacing = fast ? qxsim::Pacing::Fast : qxsim::Pacing::LinkBaud;
-    config.paceBaud = 1000000;
-    config.format.version = 0x21;
-    config.format.layout = 2;
-    config.format.channelTable.clear();
-    for (uint8_t c = 0; c < 25; ++c)
-        config.format.channelTable.push_back(c);
+    const qxsim::SimConfig config = longestFramesConfig(fast);
     qxsim::Simulator sim(config);
     std::string error;
     if (!sim.start(&error)) {

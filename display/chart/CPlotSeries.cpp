@@ -107,8 +107,7 @@ bool CPlotSeriesBase<SPlotPoint>::xRange(double& lo, double& hi) const
 namespace {
 
 // The range of one coordinate over the points whose other coordinate lies inside the
-// axis window; false when no point does. The coordinates are read by value: a member
-// pointer into the packed point would load a double from a 4-byte aligned address.
+// axis window; false when no point does.
 template <typename Points>
 bool rangeInWindow(const Points& points, const CPlotAxis& window, bool insideIsY, double& lo,
                    double& hi)

@@ -10,71 +10,103 @@ double keyOf(const SPlotPoint& p, bool byY)
 }
 } // namespace
 
-void PlotPointStore::reallocate(unsigned capacity)
+unsigned PlotPointStore::capacity() const
 {
-    std::unique_ptr<SPlotPoint[]> data(new SPlotPoint[capacity]);
-    if (m_count)
-        std::memcpy(data.get(), m_data.get() + m_head, size_t(m_count) * sizeof(SPlotPoint));
-    m_data = std::move(data);
-    m_capacity = capacity;
-    m_head = 0;
-    std::vector<Span> summary;
-    summary.reserve((capacity + kBlock - 1) / kBlock); // exact: no doubling slack
-    m_summary.swap(summary);
-    summarizeFrom(0);
+    return m_chunks.size() <= 1 ? m_loneCapacity : unsigned(m_chunks.size()) * kChunk;
 }
 
+// Moves the lone chunk's points to the front by whole blocks, so that every block keeps
+// its summary entry and only the entries of the dropped blocks go.
 void PlotPointStore::compact()
 {
-    if (m_head == 0)
+    const unsigned shift = m_head / kBlock * kBlock;
+    if (shift == 0 || m_chunks.size() != 1)
         return;
-    std::memmove(m_data.get(), m_data.get() + m_head, size_t(m_count) * sizeof(SPlotPoint));
-    m_head = 0;
-    summarizeFrom(0);
+    SPlotPoint* data = m_chunks.front().get();
+    std::memmove(data, data + shift, size_t(m_head % kBlock + m_count) * sizeof(SPlotPoint));
+    m_head -= shift;
+    Span* spans = m_spans.front().get();
+    std::memmove(spans, spans + shift / kBlock, size_t(m_blocks - shift / kBlock) * sizeof(Span));
+    m_blocks -= shift / kBlock;
+}
+
+void PlotPointStore::resizeLoneChunk(unsigned capacity)
+{
+    compact();
+    std::unique_ptr<SPlotPoint[]> data(new SPlotPoint[capacity]);
+    if (!m_chunks.empty())
+        std::memcpy(data.get(), m_chunks.front().get(),
+                    size_t(m_head + m_count) * sizeof(SPlotPoint));
+    std::unique_ptr<Span[]> spans(new Span[(capacity + kBlock - 1) / kBlock]);
+    if (!m_spans.empty())
+        std::memcpy(spans.get(), m_spans.front().get(), size_t(m_blocks) * sizeof(Span));
+    m_chunks.resize(1);
+    m_chunks.front() = std::move(data);
+    m_spans.resize(1);
+    m_spans.front() = std::move(spans);
+    m_loneCapacity = capacity;
+}
+
+void PlotPointStore::dropLeadingChunks()
+{
+    while (m_chunks.size() > 1 && m_head >= kChunk) {
+        m_chunks.erase(m_chunks.begin());
+        m_spans.erase(m_spans.begin());
+        m_blocks -= kChunk / kBlock;
+        m_head -= kChunk;
+    }
 }
 
 void PlotPointStore::reserveFor(unsigned extra)
 {
-    if (m_capacity - m_head - m_count >= extra)
+    if (capacity() - m_head - m_count >= extra)
         return;
-    const unsigned needed = m_count + extra;
-    if (m_capacity >= needed && m_head > 0) {
-        compact();
-        return;
+    if (m_chunks.size() <= 1) {
+        const unsigned needed = m_head % kBlock + m_count + extra; // after compaction
+        if (needed <= m_loneCapacity) {
+            compact();
+            return;
+        }
+        // Short series grow to fit exactly (a scrolling series settles at its limit plus
+        // one batch); longer ones by a quarter, up to one whole chunk.
+        const unsigned step = m_loneCapacity >= kExactGrowthLimit ? m_loneCapacity / 4 : 0;
+        resizeLoneChunk(std::min(kChunk, std::max(needed, m_loneCapacity + step)));
+        if (needed <= kChunk)
+            return;
     }
-    // Small stores grow to fit exactly (a scrolling series settles at its limit plus one
-    // batch); large ones by a sixteenth at least, so that appends stay amortised linear
-    // while the unused tail stays small.
-    const unsigned step = m_capacity >= kExactGrowthLimit ? m_capacity / 16 : 0;
-    reallocate(std::max(needed, m_capacity + step));
+    while (capacity() - m_head - m_count < extra) {
+        m_chunks.emplace_back(new SPlotPoint[kChunk]);
+        m_spans.emplace_back(new Span[kChunk / kBlock]);
+    }
 }
 
 void PlotPointStore::summarizeFrom(unsigned block)
 {
     const unsigned end = m_head + m_count;
     const unsigned blocks = (end + kBlock - 1) / kBlock;
-    m_summary.resize(blocks);
+    m_blocks = blocks;
     for (unsigned b = block; b < blocks; ++b) {
         const unsigned s0 = std::max(b * kBlock, m_head);
         const unsigned s1 = std::min(end, (b + 1) * kBlock);
-        Span span{m_data[s0].y, m_data[s0].y, m_data[b * kBlock].x};
+        Span span{slot(s0).y, slot(s0).y, slot(b * kBlock).x};
         for (unsigned s = s0 + 1; s < s1; ++s) {
-            span.lo = std::min(span.lo, double(m_data[s].y));
-            span.hi = std::max(span.hi, double(m_data[s].y));
+            span.lo = std::min(span.lo, double(slot(s).y));
+            span.hi = std::max(span.hi, double(slot(s).y));
         }
-        m_summary[b] = span;
+        this->span(b) = span;
     }
 }
 
 void PlotPointStore::noteAppended(unsigned storageIndex)
 {
     const unsigned b = storageIndex / kBlock;
-    const double y = m_data[storageIndex].y;
-    if (b >= m_summary.size()) {
-        m_summary.push_back({y, y, m_data[storageIndex].x});
+    const double y = slot(storageIndex).y;
+    if (b >= m_blocks) {
+        m_blocks = b + 1;
+        span(b) = {y, y, slot(storageIndex).x};
         return;
     }
-    Span& span = m_summary[b];
+    Span& span = this->span(b);
     span.lo = std::min(span.lo, y);
     span.hi = std::max(span.hi, y);
 }
@@ -101,19 +133,21 @@ void PlotPointStore::insert(const SPlotPoint& point)
         const bool byY = m_ordering == ByY;
         const double key = keyOf(point, byY);
         if (key < keyOf(at(m_count - 1), byY)) {
-            const SPlotPoint* first = m_data.get() + m_head;
-            const SPlotPoint* hit =
-                std::upper_bound(first, first + m_count, key, [byY](double k, const SPlotPoint& p) {
-                    return k < keyOf(p, byY);
-                });
-            pos = unsigned(hit - first);
+            // After the last point with a key not above this one: ties keep arrival order.
+            unsigned lo = 0, hi = m_count;
+            while (lo < hi) {
+                const unsigned mid = lo + (hi - lo) / 2;
+                if (key < keyOf(at(mid), byY))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            pos = lo;
         }
     }
-    SPlotPoint* base = m_data.get() + m_head;
-    if (pos < m_count)
-        std::memmove(base + pos + 1, base + pos, size_t(m_count - pos) * sizeof(SPlotPoint));
-    base[pos] = point;
-    base[pos].tag = 0;
+    for (unsigned i = m_count; i > pos; --i)
+        slot(m_head + i) = slot(m_head + i - 1);
+    slot(m_head + pos) = point;
     ++m_count;
     if (pos + 1 == m_count)
         noteAppended(m_head + pos);
@@ -127,13 +161,13 @@ void PlotPointStore::append(const double* xs, const double* ys, unsigned n)
         return;
     reserveFor(n); // one growth for the whole batch
     for (unsigned i = 0; i < n; ++i)
-        insert(SPlotPoint{xs[i], ys[i], 0});
+        insert(SPlotPoint{xs[i], ys[i]});
 }
 
 void PlotPointStore::clear()
 {
     m_head = m_count = 0;
-    m_summary.clear();
+    m_blocks = 0;
     m_minX = m_maxX = m_minY = m_maxY = 0;
 }
 
@@ -148,8 +182,11 @@ void PlotPointStore::dropLeading(unsigned n)
     m_head += n;
     m_count -= n;
     // Dropped slots are reclaimed once they reach an eighth of the points, so a
-    // scrolling series neither moves all its points per batch nor wastes memory.
-    if (m_head > m_count / 8)
+    // scrolling series neither moves all its points per batch nor wastes memory; a long
+    // series gives back whole chunks and moves nothing.
+    if (m_chunks.size() > 1)
+        dropLeadingChunks();
+    else if (m_head > m_count / 8)
         compact();
     recomputeExtremes();
 }
@@ -168,7 +205,6 @@ std::pair<double, double> PlotPointStore::xRange(unsigned a, unsigned b) const
 {
     if (a >= b)
         return {0, 0};
-    // Copies: the packed coordinates must not be bound to the pair's reference parameters.
     if (m_ordering == ByX)
         return {double(at(a).x), double(at(b - 1).x)};
     double lo = at(a).x, hi = lo;
@@ -187,17 +223,21 @@ std::pair<double, double> PlotPointStore::yRange(unsigned a, unsigned b) const
         return {double(at(a).y), double(at(b - 1).y)};
     unsigned s = m_head + a;
     const unsigned e = m_head + b;
-    double lo = m_data[s].y, hi = lo;
+    double lo = slot(s).y, hi = lo;
+    // Within one block, whose points are contiguous (a block never spans two chunks).
     auto scan = [&](unsigned to) {
-        for (; s < to; ++s) {
-            lo = std::min(lo, double(m_data[s].y));
-            hi = std::max(hi, double(m_data[s].y));
+        if (s >= to)
+            return;
+        for (const SPlotPoint *p = &slot(s), *end = p + (to - s); p < end; ++p) {
+            lo = std::min(lo, p->y);
+            hi = std::max(hi, p->y);
         }
+        s = to;
     };
     // Partial block in front, whole blocks from the summary, partial block behind.
     scan(std::min(e, (s + kBlock - 1) / kBlock * kBlock));
     for (; s + kBlock <= e; s += kBlock) {
-        const Span& span = m_summary[s / kBlock];
+        const Span& span = this->span(s / kBlock);
         lo = std::min(lo, span.lo);
         hi = std::max(hi, span.hi);
     }
@@ -211,10 +251,14 @@ void PlotPointStore::setOrdering(int ordering)
     if (ordering == None || m_count < 2)
         return;
     const bool byY = ordering == ByY;
-    SPlotPoint* first = m_data.get() + m_head;
-    std::stable_sort(first, first + m_count, [byY](const SPlotPoint& l, const SPlotPoint& r) {
+    std::vector<SPlotPoint> points(m_count);
+    for (unsigned i = 0; i < m_count; ++i)
+        points[i] = at(i);
+    std::stable_sort(points.begin(), points.end(), [byY](const SPlotPoint& l, const SPlotPoint& r) {
         return keyOf(l, byY) < keyOf(r, byY);
     });
+    for (unsigned i = 0; i < m_count; ++i)
+        slot(m_head + i) = points[i];
     summarizeFrom(m_head / kBlock);
 }
 
@@ -301,11 +345,17 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         const unsigned e = m_head + last + 1;
         unsigned s = m_head + i + 2;
         unsigned b = s / kBlock;
-        while ((b + 1) * kBlock < e && m_summary[b + 1].x0 < bound)
+        while ((b + 1) * kBlock < e && this->span(b + 1).x0 < bound)
             ++b;
         s = std::max(s, b * kBlock);
-        while (s < e && m_data[s].x < bound)
+        while (s < e && slot(s).x < bound)
             ++s;
+        // The store is far larger than the caches and each column's first touch waits for
+        // memory: ask now for the points where a column a few steps on will likely end.
+        if (const unsigned ahead = s + 8 * (s - (m_head + i)); ahead < e) {
+            __builtin_prefetch(&slot(ahead));
+            __builtin_prefetch(&this->span(ahead / kBlock));
+        }
         const unsigned hi = s - m_head;
         if (hi - 1 > i && column(hi - 1) != c)
             return exactEnd(i, c, next);
@@ -336,5 +386,8 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
 
 size_t PlotPointStore::memoryBytes() const
 {
-    return size_t(m_capacity) * sizeof(SPlotPoint) + m_summary.capacity() * sizeof(Span);
+    const size_t spans = m_chunks.size() <= 1 ? (m_loneCapacity + kBlock - 1) / kBlock
+                                              : m_chunks.size() * (kChunk / kBlock);
+    return size_t(capacity()) * sizeof(SPlotPoint) + spans * sizeof(Span) +
+           m_chunks.capacity() * (sizeof(m_chunks.front()) + sizeof(m_spans.front()));
 }

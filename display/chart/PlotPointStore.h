@@ -11,6 +11,11 @@
 // The points of one series, kept in order of x (or y), with the cached extremes and a
 // min/max summary of y per block of points. The summary lets a full draw of a long,
 // x-ordered series cost in proportion to the pixel columns rather than the points.
+//
+// Storage is a list of fixed-size chunks: a long series grows by adding a chunk, never by
+// copying what it holds, and its summary is only ever extended. Many series growing in
+// the same batch (a long run in compress display) thus cost the same at any length. A
+// series shorter than one chunk keeps a single chunk sized to fit.
 class PlotPointStore
 {
 public:
@@ -21,14 +26,16 @@ public:
         ByY = 2
     };
     static constexpr unsigned kBlock = 16;
-    static constexpr unsigned kExactGrowthLimit = 4096;
+    static constexpr unsigned kChunkShift = 12;
+    static constexpr unsigned kChunk = 1u << kChunkShift; // points per chunk
+    static constexpr unsigned kExactGrowthLimit = 1024;
 
     PlotPointStore() = default;
     PlotPointStore(const PlotPointStore&) = delete;
     PlotPointStore& operator=(const PlotPointStore&) = delete;
 
     unsigned count() const { return m_count; }
-    const SPlotPoint& at(unsigned i) const { return m_data[m_head + i]; }
+    const SPlotPoint& at(unsigned i) const { return slot(m_head + i); }
     int ordering() const { return m_ordering; }
     void setOrdering(int ordering);
 
@@ -70,18 +77,36 @@ private:
         double x0;
     };
 
+    // Storage index s: every chunk but a lone first one holds kChunk points.
+    SPlotPoint& slot(unsigned s) { return m_chunks[s >> kChunkShift][s & (kChunk - 1)]; }
+    const SPlotPoint& slot(unsigned s) const
+    {
+        return m_chunks[s >> kChunkShift][s & (kChunk - 1)];
+    }
+    static constexpr unsigned kSpanShift = kChunkShift - 4;
+    static_assert(kBlock == 1u << 4);
+    Span& span(unsigned b) { return m_spans[b >> kSpanShift][b & ((1u << kSpanShift) - 1)]; }
+    const Span& span(unsigned b) const
+    {
+        return m_spans[b >> kSpanShift][b & ((1u << kSpanShift) - 1)];
+    }
+    unsigned capacity() const;
     void reserveFor(unsigned extra);
-    void reallocate(unsigned capacity);
+    void resizeLoneChunk(unsigned capacity);
     void compact();
+    void dropLeadingChunks();
     void summarizeFrom(unsigned block);
     void noteAppended(unsigned storageIndex);
     void widenExtremes(const SPlotPoint& p);
     void recomputeExtremes();
 
-    std::unique_ptr<SPlotPoint[]> m_data;
-    std::vector<Span> m_summary; // per storage block of kBlock points
-    unsigned m_capacity = 0;
-    unsigned m_head = 0; // dropped points in front, reclaimed by compaction
+    std::vector<std::unique_ptr<SPlotPoint[]>> m_chunks;
+    unsigned m_loneCapacity = 0; // capacity of the first chunk while it is the only one
+    // The summary, per storage block of kBlock points, kept beside each chunk so that it
+    // grows and shrinks with the chunks and is never copied whole.
+    std::vector<std::unique_ptr<Span[]>> m_spans;
+    unsigned m_blocks = 0; // summary entries in use: the blocks up to the last point
+    unsigned m_head = 0;   // dropped points in front, reclaimed by whole chunks or compaction
     unsigned m_count = 0;
     int m_ordering = ByX;
     double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;

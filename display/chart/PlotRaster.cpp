@@ -98,11 +98,38 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
     }
 }
 
+void PlotRaster::vertical(int x, int yFrom, int yTo, QRgb colour)
+{
+    if (x < m_left || x > m_right)
+        return;
+    yFrom = std::max(yFrom, m_top);
+    yTo = std::min(yTo, m_bottom);
+    const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
+    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(yFrom) * m_stride) + x;
+    for (int y = yFrom; y <= yTo; ++y, p += step)
+        *p = colour;
+}
+
 void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
 {
     // A single vertex draws nothing: there is no line to see.
-    for (int i = 1; i < count; ++i)
-        line(points[i - 1], points[i], colour);
+    for (int i = 0; i + 1 < count;) {
+        const int x = points[i].x();
+        if (points[i + 1].x() != x) {
+            line(points[i], points[i + 1], colour);
+            ++i;
+            continue;
+        }
+        // Chained vertical segments on one column cover the span of their ends.
+        int lo = points[i].y(), hi = lo;
+        for (++i; i < count && points[i].x() == x; ++i) {
+            lo = std::min(lo, points[i].y());
+            hi = std::max(hi, points[i].y());
+        }
+        --i; // the run's last vertex starts the next segment
+        if (!m_clip.isEmpty())
+            vertical(x, lo, hi, colour);
+    }
 }
 
 void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)

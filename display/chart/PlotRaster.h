@@ -13,6 +13,8 @@ public:
     PlotRaster(QImage& image, const QRect& clip);
 
     void line(QPoint a, QPoint b, QRgb colour);
+    // The segments between consecutive points; those on one pixel column are drawn as the
+    // one vertical span they cover together, each pixel once.
     void polyline(const QPoint* points, int count, QRgb colour);
     // A dashed line of 3 pixels on, 3 off, counted from the start pixel.
     void dashedVertical(int x, int yFrom, int yTo, QRgb colour);
@@ -20,6 +22,7 @@ public:
 
 private:
     void lineInside(QPoint a, QPoint b, QRgb colour);
+    void vertical(int x, int yFrom, int yTo, QRgb colour); // yFrom <= yTo
     bool inside(QPoint p) const
     {
         return p.x() >= m_left && p.x() <= m_right && p.y() >= m_top && p.y() <= m_bottom;

@@ -2,17 +2,14 @@
 
 #include <cstdint>
 
-// One stored point. Packed to 20 bytes: a series may hold hundreds of thousands of
-// points, and the padding of the natural layout would cost a fifth of the memory.
-#pragma pack(push, 4)
+// One stored point. Nothing else rides along: a series may hold hundreds of thousands
+// of points, and every byte per point is read again by each full redraw.
 struct SPlotPoint
 {
     double x = 0;
     double y = 0;
-    uint32_t tag = 0; // set to 0, never read by the engine
 };
-#pragma pack(pop)
-static_assert(sizeof(SPlotPoint) == 20);
+static_assert(sizeof(SPlotPoint) == 16);
 
 enum class PlotSlot
 {

@@ -73,6 +73,32 @@ TEST(PlotRaster, ClippingNeverMovesAPixel)
     }
 }
 
+// A polyline lights exactly the pixels of its segments drawn one by one, clipped or not,
+// with many vertices on one column (as a long series drawn per pixel column gives).
+TEST(PlotRaster, PolylineLightsThePixelsOfItsSegments)
+{
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> y(-20, 70), step(0, 3), pick(0, 2);
+    const QRect clips[] = {QRect(0, 0, 64, 48), QRect(10, 5, 30, 25)};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<QPoint> pts;
+        int x = -5 + int(rng() % 10);
+        const int n = 1 + int(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+            x += pick(rng) == 0 ? step(rng) : 0; // mostly several vertices per column
+            pts.emplace_back(x, y(rng));
+        }
+        for (const QRect& clip : clips) {
+            QImage joined = blank(), pieces = blank();
+            PlotRaster(joined, clip).polyline(pts.data(), int(pts.size()), kInk);
+            PlotRaster raster(pieces, clip);
+            for (size_t i = 1; i < pts.size(); ++i)
+                raster.line(pts[i - 1], pts[i], kInk);
+            ASSERT_EQ(inked(joined), inked(pieces)) << "round " << round;
+        }
+    }
+}
+
 TEST(PlotRaster, DashesAreThreeOnThreeOff)
 {
     QImage img = blank();

@@ -75,7 +75,7 @@ TEST(PointStore, DroppingLeadingPointsKeepsTheNewestAndRecomputesExtremes)
 
 // The block summary must give the same extremes as a plain scan after any mix of
 // appends, out-of-order inserts and drops.
-TEST(PointStore, RangeExtremesMatchAPlainScan)
+void checkRangesAgainstAPlainScan(int batch, unsigned dropEvery)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> val(-1000, 1000);
@@ -83,7 +83,7 @@ TEST(PointStore, RangeExtremesMatchAPlainScan)
     std::vector<SPlotPoint> ref;
     double t = 0;
     for (int round = 0; round < 200; ++round) {
-        const int n = 1 + int(rng() % 60);
+        const int n = 1 + int(rng() % batch);
         std::vector<double> x(n), y(n);
         for (int i = 0; i < n; ++i) {
             // Mostly ascending; now and then a late sample lands in the middle.
@@ -94,9 +94,9 @@ TEST(PointStore, RangeExtremesMatchAPlainScan)
         for (int i = 0; i < n; ++i) {
             auto pos = std::upper_bound(ref.begin(), ref.end(), x[i],
                                         [](double k, const SPlotPoint& p) { return k < p.x; });
-            ref.insert(pos, SPlotPoint{x[i], y[i], 0});
+            ref.insert(pos, SPlotPoint{x[i], y[i]});
         }
-        if (rng() % 3 == 0) {
+        if (rng() % dropEvery == 0) {
             const unsigned d = rng() % (s.count() / 2 + 1);
             s.dropLeading(d);
             ref.erase(ref.begin(), ref.begin() + d);
@@ -116,6 +116,40 @@ TEST(PointStore, RangeExtremesMatchAPlainScan)
             ASSERT_EQ(shi, hi);
         }
     }
+}
+
+// A short series (one chunk, compacted) and a long one (many chunks, whole ones dropped).
+TEST(PointStore, RangeExtremesMatchAPlainScan)
+{
+    const struct
+    {
+        int batch;     // largest batch
+        unsigned drop; // drops in one round of `drop`
+    } cases[] = {{60, 3}, {1500, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        checkRangesAgainstAPlainScan(c.batch, c.drop);
+    }
+}
+
+// Growing never moves the points already held: a long run in compress display grows
+// every series in the same batch, and copying them all would stall the display.
+TEST(PointStore, GrowingKeepsThePointsInPlace)
+{
+    PlotPointStore s;
+    appendRamp(s, 0, 5000);
+    const SPlotPoint* first = &s.at(0);
+    const SPlotPoint* later = &s.at(4999);
+    for (int b = 0; b < 2500; ++b)
+        appendRamp(s, 5000 + 40 * b, 40);
+    ASSERT_EQ(s.count(), 105000u);
+    EXPECT_EQ(&s.at(0), first);
+    EXPECT_EQ(&s.at(4999), later);
+    EXPECT_EQ(s.yRange(0, s.count()), std::make_pair(0.0, 104999.0));
+    EXPECT_EQ(s.yRange(4090, 4100), std::make_pair(4090.0, 4099.0));
+    // On top of the points: their summary (1.5 B a point) and at most one unfilled chunk.
+    EXPECT_LT(s.memoryBytes(),
+              105000 * (sizeof(SPlotPoint) + 2) + PlotPointStore::kChunk * sizeof(SPlotPoint));
 }
 
 TEST(PointStore, SearchGivesTheFirstGreaterIndexClamped)

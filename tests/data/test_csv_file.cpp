@@ -1,4 +1,5 @@
 #include "data/CsvFile.h"
+#include "data/CsvRunWriter.h"
 #include "data/SavedRowList.h"
 #include "link/TouchFrame.h"
 #include "platform/testing/FullDisk.h"
@@ -316,5 +317,61 @@ TEST_F(CsvFileTest, RunWhoseChannelListChangedIsSavedAsFilesThatEachReplayExactl
         EXPECT_EQ(CsvFile::readFile(path(f.name), values), CsvFile::ReadStatus::Ok) << f.name;
         EXPECT_EQ(values, f.values) << f.name;
     }
+}
+
+// A recording given piece by piece, as it is recorded: however the lines are grouped, the
+// files are those of the run written at once, and none is visible before it is complete.
+TEST_F(CsvFileTest, RunWrittenPieceByPieceGivesTheSameFilesAndShowsThemOnlyWhole)
+{
+    const QByteArrayList lines = {"TIME,TK01_B,TK01_R,TK01_D\r\n",
+                                  "0,1,2,-1\r\n",
+                                  "1,1,3,2\r\n",
+                                  "TIME,TK03_B,TK03_R,TK03_D\r\n",
+                                  "2,5,6,1\r\n",
+                                  "TIME,TK01_B,TK01_R,TK01_D\r\n",
+                                  "3,1,2,1\r\n"};
+    const QByteArray whole = lines.join();
+    const struct
+    {
+        const char* name;
+        QList<int> pieces; // lines per append
+    } cases[] = {
+        {"all at once", {7}},
+        {"line by line", {1, 1, 1, 1, 1, 1, 1}},
+        {"headers open pieces", {3, 2, 2}},
+        {"headers end pieces", {4, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString target = folder.filePath("rec.csv");
+        CsvRunWriter writer(target);
+        int next = 0;
+        for (int n : c.pieces) {
+            ASSERT_TRUE(writer.append(lines.mid(next, n).join()));
+            next += n;
+        }
+        EXPECT_FALSE(QFile::exists(folder.filePath("rec_3.csv"))) << "last file shown early";
+        ASSERT_TRUE(writer.finish()) << writer.errorText().toStdString();
+        EXPECT_EQ(writer.written(), (QStringList{target, folder.filePath("rec_2.csv"),
+                                                 folder.filePath("rec_3.csv")}));
+        EXPECT_EQ(testfiles::read(target) + testfiles::read(folder.filePath("rec_2.csv")) +
+                      testfiles::read(folder.filePath("rec_3.csv")),
+                  whole);
+        EXPECT_EQ(testfiles::read(folder.filePath("rec_2.csv")), lines[3] + lines[4]);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+}
+
+TEST_F(CsvFileTest, RunWriterThatCannotOpenItsFileSaysSoAndWritesNothing)
+{
+    ASSERT_TRUE(testfiles::write(path("notafolder"), "x"));
+    const QString bad = path("notafolder/rec.csv");
+    CsvRunWriter writer(bad);
+    EXPECT_FALSE(writer.append("TIME\r\n1\r\n"));
+    EXPECT_FALSE(writer.append("2\r\n"));
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(writer.errorText(), QStringLiteral("文件打开失败：") + bad);
+    EXPECT_TRUE(writer.written().isEmpty());
 }
 } // namespace

@@ -2,7 +2,9 @@
 #include "platform/testing/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -54,6 +56,13 @@ protected:
     }
 
     QString port() const { return QString::number(sim->port()); }
+
+    // A record of a minute, to be ended by the test.
+    void startLongRecord(QProcess& process, const QString& csv)
+    {
+        process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
+                      {"record", "--port", port(), "--seconds", "60", "--out", csv});
+    }
 
     std::unique_ptr<qxsim::Simulator> sim;
     QTemporaryDir dir;
@@ -110,6 +119,47 @@ TEST_F(CliTest, FailedRunStillWritesItsRows)
     const QString output = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(output.contains(QStringLiteral("COM%1通讯失败").arg(com))) << output.toStdString();
     EXPECT_GT(fileLines(csv).size(), 100);
+}
+
+// A long record goes to the disk while it runs (memory stays the same however long the
+// run), yet the output file appears only once it is complete.
+TEST_F(CliTest, RecordStreamsToTheDiskAndShowsTheFileOnlyWhole)
+{
+    startSim();
+    const QString csv = dir.filePath("long.csv");
+    QProcess process;
+    startLongRecord(process, csv);
+    // The file being written, seen through the program's open files: the temporary file
+    // may have no name in the folder until it is complete.
+    auto bytesBeingWritten = [&] {
+        qint64 bytes = 0;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(process.processId());
+        for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget().startsWith(dir.path()))
+                bytes += QFileInfo(fd.absoluteFilePath()).size();
+        return bytes;
+    };
+    auto leftOver = [&] {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll("long.csv");
+        return names;
+    };
+    EXPECT_TRUE(
+        sim->waitUntil([&] { return bytesBeingWritten() > 20000; }, std::chrono::seconds(15)))
+        << "no rows reached the disk during the run";
+    EXPECT_FALSE(QFile::exists(csv)) << "the output file is shown before it is complete";
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArrayList lines = fileLines(csv);
+    ASSERT_GT(lines.size(), 500);
+    for (int i = 1; i < lines.size(); ++i)
+        ASSERT_TRUE(lines[i].startsWith(QByteArray::number(i - 1) + ',')) << lines[i].constData();
+    EXPECT_EQ(leftOver(), QStringList()) << "a temporary file was left behind";
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("rows written: %1 to %2").arg(lines.size() - 1).arg(csv)))
+        << output.toStdString();
 }
 
 TEST_F(CliTest, InterruptOrHangUpStopsNormallyAndWritesTheRows)
@@ -177,8 +227,7 @@ TEST_F(CliTest, ChannelListChangeDuringARecordSavesAFileForEachList)
     startSim();
     const QString csv = dir.filePath("changed.csv");
     QProcess process;
-    process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"),
-                  {"record", "--port", port(), "--seconds", "60", "--out", csv});
+    startLongRecord(process, csv);
     ASSERT_TRUE(
         sim->waitUntil([&] { return sim->stats().framesSent > 100; }, std::chrono::seconds(10)));
     qxsim::FrameFormat narrower = sim->format();

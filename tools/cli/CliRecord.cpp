@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "RecordStream.h"
 
 #include "data/AppProfile.h"
 #include "data/CIniFile.h"
@@ -34,15 +35,19 @@ void onInterrupt(int)
     g_interrupted = true;
 }
 
-// Keeps the rows of the run and prints each status as it comes. With a sample limit,
+// Passes the rows of the run on and prints each status as it comes. With a sample limit,
 // rows beyond it are not kept and the run is asked to stop.
 //
 // The worker runs without a row limit so that every batch comes here, shown or not, and
-// counts; the user's limit (maxRows) is applied to the kept rows here.
+// counts. Without a row limit (maxRows) the rows stream to the output file; with one,
+// only the newest maxRows are kept here and written at the end.
 class Recorder : public AcquisitionSink
 {
 public:
-    Recorder(qint64 sampleLimit, int maxRows) : m_limit(sampleLimit), m_maxRows(maxRows) {}
+    Recorder(qint64 sampleLimit, int maxRows, RecordStream* stream)
+        : m_limit(sampleLimit), m_maxRows(maxRows), m_stream(stream)
+    {
+    }
     void setControl(RunControl* control) { m_control = control; }
 
     void batchReady(const TouchFrame&) override {}
@@ -51,7 +56,9 @@ public:
     {
         const qint64 room = m_limit > 0 ? m_limit - m_samples : frame.sampleCount;
         const int taken = int(std::clamp<qint64>(room, 0, frame.sampleCount));
-        if (taken == frame.sampleCount) {
+        if (m_stream) {
+            m_stream->addBatch(frame, taken);
+        } else if (taken == frame.sampleCount) {
             rows.appendBatch(frame, firstBatch, m_maxRows);
         } else if (taken > 0) {
             auto part = std::make_unique<TouchFrame>(frame);
@@ -117,6 +124,7 @@ private:
 
     const qint64 m_limit;
     const int m_maxRows;
+    RecordStream* const m_stream;
     RunControl* m_control = nullptr;
     std::atomic<qint64> m_samples{0};
     std::atomic<bool> m_connected{false};
@@ -239,7 +247,10 @@ int cliRecord(const QStringList& args)
     const bool showProgress = ::isatty(STDERR_FILENO);
 
     CQXSupport device;
-    Recorder recorder(sampleLimit, maxRows);
+    std::unique_ptr<RecordStream> stream;
+    if (maxRows == SavedRowList::kNoLimit)
+        stream = std::make_unique<RecordStream>(out);
+    Recorder recorder(sampleLimit, maxRows, stream.get());
     RunControl control(device, recorder);
     recorder.setControl(&control);
     QElapsedTimer clock;
@@ -251,7 +262,9 @@ int cliRecord(const QStringList& args)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!streaming.isValid() && recorder.connected())
             streaming.start();
-        if (g_interrupted ||
+        // A file that cannot be written ends the run: what follows could not be kept.
+        const bool writeFailed = stream && !stream->flush();
+        if (g_interrupted || writeFailed ||
             (seconds > 0 && streaming.isValid() && streaming.elapsed() >= seconds * 1000))
             control.stop();
         if (showProgress && clock.elapsed() - lastProgress >= 250) {
@@ -273,14 +286,26 @@ int cliRecord(const QStringList& args)
         status = 3;
     }
     QStringList files;
-    if (recorder.rows.isEmpty()) {
+    QString error;
+    qint64 rowsWritten = 0;
+    bool noRows = false;
+    if (stream) {
+        noRows = stream->finish() ? false : stream->errorText().isEmpty();
+        error = stream->errorText();
+        files = stream->written();
+        rowsWritten = stream->rows();
+    } else if (!(noRows = recorder.rows.isEmpty()) &&
+               CsvFile::writeRun(out, recorder.rows.contents(), &error, &files)) {
+        // One header per file: a run whose channel list changed is saved as several files.
+        rowsWritten = recorder.rows.size() - files.size();
+    }
+    if (noRows) {
         std::printf("no rows recorded; %s not written\n", qPrintable(out));
-    } else if (QString error; !CsvFile::writeRun(out, recorder.rows.contents(), &error, &files)) {
+    } else if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         status = 1;
     } else {
-        // One header per file: a run whose channel list changed is saved as several files.
-        std::printf("rows written: %lld to %s\n", (long long)(recorder.rows.size() - files.size()),
+        std::printf("rows written: %lld to %s\n", (long long)rowsWritten,
                     qPrintable(files.join(QStringLiteral(", "))));
     }
     printSummary(recorder, control.health(), elapsed);
