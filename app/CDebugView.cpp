@@ -1,11 +1,11 @@
 #include "CDebugView.h"
 
-CDebugView::CDebugView(QWidget* curves, QWidget* data, QWidget* parent) : QTabWidget(parent)
+CDebugView::CDebugView(QWidget* curves, QWidget* dataPage, QWidget* parent) : QTabWidget(parent)
 {
     setTabPosition(QTabWidget::South);
     setDocumentMode(true);
     addTab(curves, QStringLiteral("曲线"));
-    addTab(data, QStringLiteral("数据"));
+    addTab(dataPage, QStringLiteral("数据"));
     // Connected only once both pages exist, so adding them reports nothing.
     connect(this, &QTabWidget::currentChanged, this, &CDebugView::activePageChanged);
 }

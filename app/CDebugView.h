@@ -8,7 +8,7 @@ class CDebugView : public QTabWidget
 {
     Q_OBJECT
 public:
-    CDebugView(QWidget* curves, QWidget* data, QWidget* parent = nullptr);
+    CDebugView(QWidget* curves, QWidget* dataPage, QWidget* parent = nullptr);
 
     // 0 = curves, 1 = data.
     void setActivePage(int page) { setCurrentIndex(page); }

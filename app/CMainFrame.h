@@ -165,7 +165,7 @@ private:
     CDebugView* m_debugView = nullptr;
     CWaveView* m_waveView = nullptr;
     std::unique_ptr<DisplayDialogs> m_waveDialogs;
-    std::array<uint32_t, 36> m_channelColours{};
+    ChannelColourTable m_channelColours{};
     CSheetView* m_sheetView = nullptr;
     QDockWidget* m_gridDock = nullptr;
     QDockWidget* m_thresholdDock = nullptr;

@@ -6,8 +6,8 @@
 #include "data/SettingsFile.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
-#include "platform/QtServices.h"
 #include "platform/QtTranslations.h"
+#include "platform/ui/QtServices.h"
 #include "support/PortDiscovery.h"
 #include "support/PortOwner.h"
 

@@ -8,8 +8,8 @@ QHash<int, CommandState> commandStates(const CommandInputs& in)
     for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop})
         s[id] = {in.debugPageShown, false, false};
 
-    const auto group = [&](int id, int selected, int group, bool enabled) {
-        s[id] = {enabled, true, selected == group};
+    const auto group = [&](int id, int selected, int value, bool enabled) {
+        s[id] = {enabled, true, selected == value};
     };
     group(cmd::CaptionGroup2, in.captionGroup, 2, true);
     group(cmd::BeepGroup2, in.beepGroup, 2, true);

@@ -7,7 +7,7 @@
 #include "platform/ModuleDir.h"
 #include "tuning/ConfigGenerator.h"
 #include "tuning/Project.h"
-#include "tuning/ProjectPage.h"
+#include "tuning/ui/ProjectPage.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -5,14 +5,14 @@
 #include "app/CDebugView.h"
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
-#include "display/CCaptionWindow.h"
-#include "display/CDisplaySettingsDlg.h"
-#include "display/CDisplaySettingsWnd.h"
-#include "display/CSheetView.h"
-#include "display/CWaveView.h"
+#include "display/ui/CCaptionWindow.h"
+#include "display/ui/CDisplaySettingsDlg.h"
+#include "display/ui/CDisplaySettingsWnd.h"
+#include "display/ui/CSheetView.h"
+#include "display/ui/CWaveView.h"
 #include "link/RunControl.h"
-#include "tuning/CPropertiesWnd.h"
-#include "tuning/ProjectPage.h"
+#include "tuning/ui/CPropertiesWnd.h"
+#include "tuning/ui/ProjectPage.h"
 
 void CMainFrame::runStarted()
 {
@@ -29,9 +29,9 @@ void CMainFrame::runEnded()
 void CMainFrame::batchReady(const TouchFrame& frame)
 {
     if (m_dataPage == 1)
-        m_sheetView->addBatch(&frame);
+        m_sheetView->addBatch(frame);
     else
-        m_waveView->addBatch(&frame);
+        m_waveView->addBatch(frame);
 }
 
 void CMainFrame::linkStatus(const LinkStatus& status)

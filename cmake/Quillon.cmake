@@ -30,9 +30,14 @@ endfunction()
 
 # quillon_layer(<target> [SHARED] DEPS <targets...>)
 # A layer's library holds every .cpp of its folder (and of the listed SUBDIRS);
-# new files join without editing the build.
+# new files join without editing the build. Widgets live in the layer's ui/ folder, which
+# builds its own <layer>_ui library: a core library may not link Qt Widgets, so headless
+# programs (quillon-cli, qxsim) never carry a widget.
 function(quillon_layer target)
     cmake_parse_arguments(L "SHARED" "" "DEPS;SUBDIRS" ${ARGN})
+    if(NOT target MATCHES "_ui$" AND "Qt6::Widgets" IN_LIST L_DEPS)
+        message(FATAL_ERROR "${target} is a core library: widgets belong in its ui/ folder")
+    endif()
     set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(sub ${L_SUBDIRS})
         list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)

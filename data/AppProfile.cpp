@@ -19,7 +19,7 @@ const QString kUiColor = QStringLiteral("UI_Color");
 const QString kTkColor = QStringLiteral("TK_Color");
 } // namespace
 
-const std::array<uint32_t, 36> AppProfile::kDefaultTkColors = {
+const ChannelColourTable AppProfile::kDefaultTkColors = {
     0x8080FF, 0xFFFFFF, 0x0000FF, 0x800040, 0x80FFFF, 0x400040, 0x404080, 0xFF0080, 0x80FF80,
     0xC0C0C0, 0x000080, 0x8000FF, 0x4080FF, 0x800080, 0x00FF80, 0x408000, 0x80FF00, 0x808040,
     0x000040, 0xFF00FF, 0x0080FF, 0x400080, 0xA00000, 0x808080, 0x004080, 0xFF80FF, 0x008000,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Channels.h"
+
 #include <QColor>
 #include <QSettings>
 #include <QString>
@@ -23,8 +25,8 @@ public:
 
     static constexpr int kNoRowLimit = 100000000;
     static constexpr int kButtonChecks = 42;
-    static constexpr int kChannels = 36;
-    static const std::array<uint32_t, 36> kDefaultTkColors; // 0x00BBGGRR
+    static constexpr int kChannels = kChannelCount;
+    static const ChannelColourTable kDefaultTkColors; // 0x00BBGGRR
     static const std::array<const char*, 9> kUiColorKeys;
     static const std::array<uint32_t, 9> kDefaultUiColors;
 

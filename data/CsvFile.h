@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Channels.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
@@ -27,7 +29,7 @@ public:
 class CsvFile : public PrivateFile
 {
 public:
-    static constexpr int kMaxChannels = 36;
+    static constexpr int kMaxChannels = kChannelCount;
 
     // Asks for a file to load and reads it into values; false when cancelled or failed
     // (the message has then been shown).

@@ -1,6 +1,6 @@
 #include "data/SavedRowList.h"
 
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 
 #include <QMutexLocker>
 #include <algorithm>

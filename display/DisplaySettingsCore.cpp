@@ -1,8 +1,8 @@
 #include "display/DisplaySettingsCore.h"
 
 #include "data/AppProfile.h"
+#include "data/TouchFrame.h"
 #include "link/SharedFields.h"
-#include "link/TouchFrame.h"
 
 #include <algorithm>
 

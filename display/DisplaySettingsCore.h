@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Channels.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -42,7 +44,7 @@ public:
     static constexpr int kCurveTabIndex = 3;
     static constexpr int kDataTabIndex = 4;
     static constexpr int kFirstPositionIndex = 5;
-    static constexpr int kPositionCount = 36;
+    static constexpr int kPositionCount = kChannelCount;
     static constexpr int kSelectAllIndex = 41;
     static constexpr int kCurveTabId = 1004;
     static constexpr int kDataTabId = 1005;

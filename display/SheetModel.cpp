@@ -1,7 +1,7 @@
 #include "display/SheetModel.h"
 
 #include "data/AppProfile.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 
 #include <QFont>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/TouchFrame.h"
 #include "link/LinkStatus.h"
-#include "link/TouchFrame.h"
 
 #include <QString>
 

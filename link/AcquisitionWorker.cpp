@@ -1,5 +1,6 @@
 #include "link/AcquisitionWorker.h"
 
+#include "data/TouchFrame.h"
 #include "link/AcquisitionSink.h"
 #include "link/LinkHealth.h"
 #include "link/LinkProtocol.h"
@@ -7,7 +8,6 @@
 #include "link/PortProblem.h"
 #include "link/RunFlags.h"
 #include "link/SharedFields.h"
-#include "link/TouchFrame.h"
 #include "platform/Beep.h"
 #include "support/QXSupport.h"
 

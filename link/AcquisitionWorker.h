@@ -34,7 +34,6 @@ public:
     };
 
     static constexpr int kReplayBatch = 16;
-    static constexpr int kReplayPauseMs = 250;
     static constexpr int kBeepHz = 2000;
     static constexpr int kBeepMs = 1000;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/TouchFrame.h"
 #include "link/LinkHealth.h"
-#include "link/TouchFrame.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/TouchFrame.h"
 #include "link/LinkHealth.h"
 #include "link/RunFlags.h"
 #include "link/RunSettings.h"
-#include "link/TouchFrame.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,6 @@ public:
     // Start: switches both key alerts off, then starts a live run unless one (or a
     // replay) still goes on. True when a run was started.
     bool start(const RunSettings& settings);
-    static constexpr int kReplayPauseMs = 250;
     // Replays a loaded data file ([n, channel numbers, samples...]) in batches of 16
     // every pauseMs. A run still going on is stopped, and the replay begins only after
     // its worker has ended.

@@ -10,6 +10,9 @@ enum class DebugMode : int
     AdaptiveDynamic = 2
 };
 
+// A replay shows one batch of a loaded data file this often unless told otherwise.
+inline constexpr int kReplayPauseMs = 250;
+
 // What a live run needs from the settings; read by the caller at each start.
 struct RunSettings
 {

@@ -3,7 +3,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLON_BUILD_DIR:-$root/build}"
+args=()
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QUILLON_BUILD_TYPE:-RelWithDebInfo}"
+    args+=(-G Ninja -DCMAKE_BUILD_TYPE="${QUILLON_BUILD_TYPE:-RelWithDebInfo}")
+fi
+# QUILLON_WERROR=ON|OFF in the environment sets the option, also on an existing build dir.
+if [ -n "${QUILLON_WERROR:-}" ]; then
+    args+=(-DQUILLON_WERROR="$QUILLON_WERROR")
+fi
+if [ ${#args[@]} -gt 0 ]; then
+    cmake -S "$root" -B "$build" "${args[@]}"
 fi
 cmake --build "$build" "$@"

@@ -174,14 +174,14 @@ std::optional<QString> findHeader(const QString& uvprojPath)
     // sub-folder sorted before the header cannot hide it). Folders are remembered by their
     // real path, so a symbolic link back up the tree cannot keep the search going.
     QSet<QString> visited;
-    const auto listing = [&visited](const QString& folder) {
-        const QString real = QFileInfo(folder).canonicalFilePath();
+    const auto listing = [&visited](const QString& dir) {
+        const QString real = QFileInfo(dir).canonicalFilePath();
         if (real.isEmpty() || visited.contains(real))
             return QFileInfoList();
         visited.insert(real);
-        return QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                              QDir::System,
-                                          QDir::Name | QDir::IgnoreCase);
+        return QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                           QDir::System,
+                                       QDir::Name | QDir::IgnoreCase);
     };
     struct Level
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Channels.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -11,13 +13,13 @@
 // (QXTouchLib_SET<k>_N_THRESHOLD, ..._F_THRESHOLD) over the channels the library enables,
 // so the chip's TK_EN flags are needed to map k back to a channel.
 
-using ChannelFlags = std::array<bool, 36>;
+using ChannelFlags = std::array<bool, kChannelCount>;
 
 // What an import found. Values the header does not carry keep what they held before.
 struct ImportedConfig
 {
     static constexpr int KeyCount = 17;
-    static constexpr int ChannelCount = 36;
+    static constexpr int ChannelCount = kChannelCount;
 
     std::array<int32_t, KeyCount> params{};
     std::array<uint16_t, ChannelCount> finger{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Channels.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,12 +16,12 @@ class ProjectRecord
 {
 public:
     static constexpr int SlotCount = 200;
-    static constexpr int FileSize = SlotCount * 4; // 800 bytes
-    static constexpr int None = 999;               // no pin / channel / port
-    static constexpr int ChannelCount = 36;        // TK0 … TK35
-    static constexpr int GroupCount = 4;           // combination groups A … D
-    static constexpr int NameLength = 10;          // model / package name characters
-    static constexpr int OptionCount = 17;         // device defaults for slots 2 … 18
+    static constexpr int FileSize = SlotCount * 4;     // 800 bytes
+    static constexpr int None = 999;                   // no pin / channel / port
+    static constexpr int ChannelCount = kChannelCount; // TK0 … TK35
+    static constexpr int GroupCount = 4;               // combination groups A … D
+    static constexpr int NameLength = 10;              // model / package name characters
+    static constexpr int OptionCount = 17;             // device defaults for slots 2 … 18
     static constexpr int DefaultFinger = 200;
     static constexpr int DefaultDebugBaud = 1000000;
     static constexpr int FingerMin = 25;

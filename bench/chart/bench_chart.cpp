@@ -1,9 +1,9 @@
 // Batches, full redraws and memory of the waveform view at 1920 x 1080 with 108 series.
 
 #include "data/AppProfile.h"
-#include "display/CWaveView.h"
-#include "display/chart/CPlotCtrl.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
+#include "display/ui/CWaveView.h"
+#include "display/ui/chart/CPlotCtrl.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kChannels = 36;
+constexpr int kChannels = kChannelCount;
 
 // Touch-like values: a baseline per channel with noise and now and then a touch.
 class Stream
@@ -89,7 +89,7 @@ std::unique_ptr<CWaveView> makeView()
 // libraries used: steps of -8..8 kept inside 0..4095.
 void fillSeries(CWaveView& view, Stream& stream, int points, bool randomWalk = false)
 {
-    view.addBatch(stream.next(1)); // creates the 108 series
+    view.addBatch(*stream.next(1)); // creates the 108 series
     const int start = 1, n = points - 1;
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -138,9 +138,9 @@ void BM_ScrollBatch500(benchmark::State& state)
     auto view = makeView();
     Stream stream;
     for (int i = 0; i < 15; ++i)
-        view->addBatch(stream.next());
+        view->addBatch(*stream.next());
     for (auto _ : state)
-        view->addBatch(stream.next());
+        view->addBatch(*stream.next());
     reportMemory(state, *view);
 }
 BENCHMARK(BM_ScrollBatch500)->Unit(benchmark::kMillisecond);
@@ -172,7 +172,7 @@ void BM_CompressBatch100k(benchmark::State& state)
     for (int i = 0; i < 2500 + 1; ++i)
         stream.next(); // serials continue after the filled points
     for (auto _ : state)
-        view->addBatch(stream.next());
+        view->addBatch(*stream.next());
 }
 BENCHMARK(BM_CompressBatch100k)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -2,7 +2,7 @@
 #include "data/CIniFile.h"
 #include "data/CsvFile.h"
 #include "data/SavedRowList.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 #include "platform/PrivateProfile.h"
 
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // the 1920 x 1600 pin drawing renewed). Runs offscreen.
 
 #include "platform/testing/RecordingServices.h"
-#include "tuning/COptionView.h"
 #include "tuning/Project.h"
-#include "tuning/ProjectPage.h"
+#include "tuning/ui/COptionView.h"
+#include "tuning/ui/ProjectPage.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

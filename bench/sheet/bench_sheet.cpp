@@ -1,9 +1,9 @@
 // Cost of the data sheet under a long run: appending one batch (40 samples of 36 channels)
 // to the row store alone and through the shown view, and the memory of one million rows.
-#include "display/CQxListCtrl.h"
-#include "display/CSheetView.h"
+#include "data/TouchFrame.h"
 #include "display/SheetModel.h"
-#include "link/TouchFrame.h"
+#include "display/ui/CQxListCtrl.h"
+#include "display/ui/CSheetView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,7 +77,7 @@ void BM_ViewAppendBatch(benchmark::State& state)
     view.show();
     QApplication::processEvents();
     for (auto _ : state)
-        view.addBatch(frame.get());
+        view.addBatch(*frame);
     state.counters["rows"] = view.rowCount();
 }
 BENCHMARK(BM_ViewAppendBatch)->Iterations(20000)->Unit(benchmark::kMicrosecond);
@@ -92,7 +92,7 @@ void BM_ViewAppendAndShowBatch(benchmark::State& state)
     view.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        view.addBatch(frame.get());
+        view.addBatch(*frame);
         QApplication::processEvents();
     }
     state.counters["rows"] = view.rowCount();
@@ -107,7 +107,7 @@ void BM_ViewRepaint(benchmark::State& state)
     view.resize(1280, 720);
     view.show();
     for (int b = 0; b < 100; ++b)
-        view.addBatch(frame.get());
+        view.addBatch(*frame);
     QApplication::processEvents();
     for (auto _ : state)
         view.list()->viewport()->repaint();
@@ -124,7 +124,7 @@ void BM_MillionRowsMemory(benchmark::State& state)
         view.show();
         for (int b = 0; b < 1000000 / TouchFrame::kMaxSamples; ++b) {
             number(*frame, b);
-            view.addBatch(frame.get());
+            view.addBatch(*frame);
             if (b % 25 == 0)
                 QApplication::processEvents();
         }
@@ -139,12 +139,12 @@ void BM_MillionRowsMemory(benchmark::State& state)
         // with the event loop turn that lays out and paints.
         double start = threadCpuMicroseconds();
         for (int b = 0; b < 50; ++b)
-            view.addBatch(frame.get());
+            view.addBatch(*frame);
         state.counters["appendAt1M_cpu_us"] = (threadCpuMicroseconds() - start) / 50;
         QApplication::processEvents();
         start = threadCpuMicroseconds();
         for (int b = 0; b < 50; ++b) {
-            view.addBatch(frame.get());
+            view.addBatch(*frame);
             QApplication::processEvents();
         }
         state.counters["showAt1M_cpu_us"] = (threadCpuMicroseconds() - start) / 50;

@@ -6,10 +6,10 @@
 // the last 10 s, and the longest hand-over of a batch. Exits 1 when a frame was lost.
 #include "bench/link/LongestFrames.h"
 #include "data/AppProfile.h"
-#include "display/CWaveView.h"
-#include "display/chart/CPlotCtrl.h"
+#include "data/TouchFrame.h"
+#include "display/ui/CWaveView.h"
+#include "display/ui/chart/CPlotCtrl.h"
 #include "link/RunControl.h"
-#include "link/TouchFrame.h"
 #include "link/UiThreadSink.h"
 #include "support/QXSupport.h"
 #include "tools/qxsim/Simulator.h"
@@ -36,7 +36,7 @@ public:
     explicit ViewSink(CWaveView& view) : m_view(view) {}
     void batchReady(const TouchFrame& frame) override
     {
-        m_view.addBatch(&frame);
+        m_view.addBatch(frame);
         ++batches;
     }
     long batches = 0;

@@ -14,12 +14,12 @@
 #include "support/QXSupport.h"
 #include "tools/qxsim/Simulator.h"
 
-#include "display/CCaptionWindow.h"
-#include "display/CDisplaySettingsDlg.h"
-#include "display/CDisplaySettingsWnd.h"
-#include "display/CWaveView.h"
 #include "display/DisplaySettingsCore.h"
-#include "display/chart/CPlotCtrl.h"
+#include "display/ui/CCaptionWindow.h"
+#include "display/ui/CDisplaySettingsDlg.h"
+#include "display/ui/CDisplaySettingsWnd.h"
+#include "display/ui/CWaveView.h"
+#include "display/ui/chart/CPlotCtrl.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,5 +1,5 @@
-#include "display/chart/CPlotCtrl.h"
-#include "display/chart/CPlotScrollBar.h"
+#include "display/ui/chart/CPlotCtrl.h"
+#include "display/ui/chart/CPlotScrollBar.h"
 
 #include <QApplication>
 #include <QTest>

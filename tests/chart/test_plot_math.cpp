@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"ZeroLengthHorizontal", 0, true, 0, 100, 100, 0, {"0", "100"}},
         TickCase{"EmptyRange", 200, true, 0, 0, 0, 0, {"0"}},
         TickCase{"EmptyRangeElsewhere", 200, false, 1000, 1000, 0, 0, {"1000"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FirstTick, SmallestMultipleNotBelowMinimum)
 {

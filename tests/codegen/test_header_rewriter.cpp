@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"#define QXTouchLib_FINGER_THRESHOLD", 0, "\t{5,\r\n6}"}},
                  {"#define QXTouchLib_FINGER_THRESHOLD\t{5,  6}"}},
         LineCase{"EmptyKeyMatchesNothing", {"#define X 1"}, {{"", 1, "2"}}, {"#define X 1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ArrayValueText, SeparatorFollowsEachValue)
 {

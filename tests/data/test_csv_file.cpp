@@ -1,7 +1,7 @@
 #include "data/CsvFile.h"
 #include "data/CsvRunWriter.h"
 #include "data/SavedRowList.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/RecordingServices.h"
 #include "platform/testing/TestFiles.h"

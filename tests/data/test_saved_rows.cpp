@@ -1,5 +1,5 @@
 #include "data/SavedRowList.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "display/CCaptionWindow.h"
 #include "display/CaptionPainter.h"
+#include "display/ui/CCaptionWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "data/AppProfile.h"
-#include "link/CUartDlg.h"
-#include "link/CVoltageDlg.h"
 #include "link/ConnectionRules.h"
-#include "link/McuUartDlg.h"
+#include "link/ui/CUartDlg.h"
+#include "link/ui/CVoltageDlg.h"
 #include "support/PortDiscovery.h"
+#include "tuning/ui/McuUartDlg.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "display/CColorSetDlg.h"
-#include "display/CMaxThDataCountDlg.h"
-#include "display/CSetMinMaxDlg.h"
-#include "display/CSetPointDlg.h"
 #include "display/DisplayDialogRules.h"
-#include "display/DisplayDialogs.h"
+#include "display/ui/CColorSetDlg.h"
+#include "display/ui/CMaxThDataCountDlg.h"
+#include "display/ui/CSetMinMaxDlg.h"
+#include "display/ui/CSetPointDlg.h"
+#include "display/ui/DisplayDialogs.h"
 #include "platform/testing/RecordingServices.h"
 
 #include <QApplication>
@@ -201,7 +201,7 @@ TEST(WaveViewDialogs, OkHandsBackTheEditsCancelLeavesThem)
     EXPECT_TRUE(dialogs.editMaxPoint(nullptr, points));
     EXPECT_EQ(points, 2000u);
 
-    std::array<uint32_t, 36> channel{};
+    ChannelColourTable channel{};
     std::array<uint32_t, 9> chart{};
     for (int i = 0; i < 36; ++i)
         channel[size_t(i)] = uint32_t(i);

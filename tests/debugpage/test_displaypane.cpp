@@ -1,8 +1,8 @@
 #include "data/AppProfile.h"
-#include "display/CDisplaySettingsDlg.h"
-#include "display/CDisplaySettingsWnd.h"
+#include "data/TouchFrame.h"
 #include "display/DisplaySettingsCore.h"
-#include "link/TouchFrame.h"
+#include "display/ui/CDisplaySettingsDlg.h"
+#include "display/ui/CDisplaySettingsWnd.h"
 
 #include <QDir>
 #include <QPushButton>

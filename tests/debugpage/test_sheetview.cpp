@@ -1,7 +1,7 @@
-#include "display/CQxListCtrl.h"
-#include "display/CSheetView.h"
+#include "data/TouchFrame.h"
 #include "display/SheetModel.h"
-#include "link/TouchFrame.h"
+#include "display/ui/CQxListCtrl.h"
+#include "display/ui/CSheetView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,8 +227,8 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     view.resize(600, 300);
     view.show();
     auto batch = makeBatch({0, 1, 2, 3}, 40);
-    view.addBatch(batch.get());
-    view.addBatch(makeBatch({0, 1, 2, 3}, 40, 40).get());
+    view.addBatch(*batch);
+    view.addBatch(*makeBatch({0, 1, 2, 3}, 40, 40));
     EXPECT_EQ(view.rowCount(), 80);
     EXPECT_FALSE(view.list()->redrawSuspended());
     QApplication::processEvents(); // the list follows the last row at its next layout
@@ -242,13 +242,12 @@ TEST(SheetView, BatchScrollsToLastRowAndClearKeepsCaptions)
     view.clearScreen();
     EXPECT_EQ(view.rowCount(), 0);
     EXPECT_TRUE(view.columnsBuilt());
-    view.addBatch(makeBatch({0, 1, 2, 3}, 1, 7).get());
+    view.addBatch(*makeBatch({0, 1, 2, 3}, 1, 7));
     EXPECT_EQ(view.model()->cellText(0, 0), "7");
     EXPECT_TRUE(view.model()->cellText(0, 2).isEmpty());
 
     view.resetRun();
     EXPECT_FALSE(view.columnsBuilt());
-    view.addBatch(nullptr);
     EXPECT_EQ(view.rowCount(), 0);
 }
 
@@ -259,7 +258,7 @@ TEST(SheetView, PaintedCellsShowTheirBackgroundsAndSelection)
     view.show();
     auto batch = makeBatch({0, 1}, 3);
     batch->displayMask = 0b01; // position 1 empty
-    view.addBatch(batch.get());
+    view.addBatch(*batch);
     QApplication::processEvents();
     CQxListCtrl* list = view.list();
     auto pixelAt = [&](int row, int column) {
@@ -278,7 +277,7 @@ TEST(SheetView, PaintedCellsShowTheirBackgroundsAndSelection)
 TEST(SheetView, ContextMenuOffersClearScreen)
 {
     CSheetView view;
-    view.addBatch(makeBatch({0}, 3).get());
+    view.addBatch(*makeBatch({0}, 3));
     const auto actions = view.findChildren<QAction*>();
     auto clear = std::find_if(actions.begin(), actions.end(),
                               [](QAction* a) { return a->text() == "清屏"; });

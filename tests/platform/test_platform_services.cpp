@@ -1,10 +1,10 @@
 #include "platform/Beep.h"
 #include "platform/ModuleDir.h"
-#include "platform/QtServices.h"
 #include "platform/TextNumbers.h"
 #include "platform/WritableFolder.h"
 #include "platform/testing/RecordingServices.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/ui/QtServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>

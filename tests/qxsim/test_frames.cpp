@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"v1F_layout_byte_2", 0x1F, 2, {4, 5, 6}, 0b110, 3, {5, 6}, 4},
         // A 4-byte mask cannot enable entries 32 and up.
         FormatCase{"v13_mask_width", 0x13, 0, channels(34), ~0ull, 3, channels(32), 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FrameFormatValidation, RefusesWhatCannotGoOnTheLine)
 {

@@ -1,7 +1,7 @@
 #include "data/AppProfile.h"
-#include "display/CWaveView.h"
-#include "display/chart/CPlotCtrl.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
+#include "display/ui/CWaveView.h"
+#include "display/ui/chart/CPlotCtrl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@ struct ScriptedDialogs : WaveDialogs
 {
     std::optional<unsigned> maxPoint;
     std::optional<std::pair<std::array<int, 3>, std::array<int, 3>>> ranges;
-    std::optional<std::pair<std::array<uint32_t, 36>, std::array<uint32_t, 9>>> colours;
+    std::optional<std::pair<ChannelColourTable, std::array<uint32_t, 9>>> colours;
     int opened = 0;
 
     bool editMaxPoint(QWidget*, unsigned& v) override
@@ -46,7 +46,7 @@ struct ScriptedDialogs : WaveDialogs
             std::tie(lo, hi) = *ranges;
         return ranges.has_value();
     }
-    bool editColours(QWidget*, std::array<uint32_t, 36>& ch, std::array<uint32_t, 9>& ui) override
+    bool editColours(QWidget*, ChannelColourTable& ch, std::array<uint32_t, 9>& ui) override
     {
         ++opened;
         if (colours)
@@ -98,7 +98,7 @@ protected:
                     frame->differ2[i] = int16_t(10 + p);
                 }
             }
-            v.addBatch(frame.get());
+            v.addBatch(*frame);
         }
     }
 
@@ -441,7 +441,7 @@ TEST_F(WaveViewTest, ColourDialogRecolours)
 {
     auto view = makeView();
     feed(*view, 1);
-    std::array<uint32_t, 36> channel = view->channelColours();
+    ChannelColourTable channel = view->channelColours();
     std::array<uint32_t, 9> ui = view->chartColours();
     channel[5] = 0x0000FF; // red
     ui[0] = 0x404040;      // background

@@ -64,7 +64,7 @@ int cliReplay(const QStringList& args)
     CQXSupport device;
     ReplayPrinter printer;
     RunControl control(device, printer);
-    control.startReplay(values, parser.isSet(noPause) ? 0 : RunControl::kReplayPauseMs);
+    control.startReplay(values, parser.isSet(noPause) ? 0 : kReplayPauseMs);
     control.wait();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "RecordStream.h"
 
 #include "data/SavedRowList.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
 
 void RecordStream::addBatch(const TouchFrame& frame, int samples)
 {

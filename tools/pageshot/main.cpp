@@ -1,17 +1,17 @@
 // pageshot [folder]: saves sheet.png, pane.png, caption.png and one PNG per dialog.
 #include "data/AppProfile.h"
-#include "display/CColorSetDlg.h"
-#include "display/CDisplaySettingsDlg.h"
-#include "display/CDisplaySettingsWnd.h"
-#include "display/CMaxThDataCountDlg.h"
-#include "display/CSetMinMaxDlg.h"
-#include "display/CSetPointDlg.h"
-#include "display/CSheetView.h"
+#include "data/TouchFrame.h"
 #include "display/CaptionPainter.h"
-#include "link/CUartDlg.h"
-#include "link/CVoltageDlg.h"
-#include "link/McuUartDlg.h"
-#include "link/TouchFrame.h"
+#include "display/ui/CColorSetDlg.h"
+#include "display/ui/CDisplaySettingsDlg.h"
+#include "display/ui/CDisplaySettingsWnd.h"
+#include "display/ui/CMaxThDataCountDlg.h"
+#include "display/ui/CSetMinMaxDlg.h"
+#include "display/ui/CSetPointDlg.h"
+#include "display/ui/CSheetView.h"
+#include "link/ui/CUartDlg.h"
+#include "link/ui/CVoltageDlg.h"
+#include "tuning/ui/McuUartDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     CSheetView sheet;
     sheet.resize(900, 420);
     for (int b = 0; b < 5; ++b)
-        sheet.addBatch(syntheticBatch(8, b * TouchFrame::kMaxSamples).get());
+        sheet.addBatch(*syntheticBatch(8, b * TouchFrame::kMaxSamples));
     save(sheet, folder, "sheet");
 
     ShotHost host;

@@ -8,14 +8,14 @@
 
 #include "platform/Chooser.h"
 #include "platform/HeadlessServices.h"
-#include "tuning/COptionView.h"
-#include "tuning/CPropertiesWnd.h"
-#include "tuning/CTKTHRDlg.h"
-#include "tuning/CTKTHRWnd.h"
 #include "tuning/Project.h"
-#include "tuning/ProjectPage.h"
 #include "tuning/ProjectRules.h"
-#include "tuning/PropertyGrid.h"
+#include "tuning/ui/COptionView.h"
+#include "tuning/ui/CPropertiesWnd.h"
+#include "tuning/ui/CTKTHRDlg.h"
+#include "tuning/ui/CTKTHRWnd.h"
+#include "tuning/ui/ProjectPage.h"
+#include "tuning/ui/PropertyGrid.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

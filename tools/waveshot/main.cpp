@@ -4,8 +4,8 @@
 //            [--layout BITS] [--compress] [--max-point N] [--every K] --out DIR
 
 #include "data/AppProfile.h"
-#include "display/CWaveView.h"
-#include "link/TouchFrame.h"
+#include "data/TouchFrame.h"
+#include "display/ui/CWaveView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
                 frame->differ[i] = int16_t(row[3 + 3 * p]);
             }
         }
-        view.addBatch(frame.get());
+        view.addBatch(*frame);
         if (k > 0 && (batches + 1) % k == 0 &&
             !shoot(QStringLiteral("wave_%1.png").arg(batches + 1, 4, 10, QLatin1Char('0'))))
             return fail(QStringLiteral("cannot write into %1").arg(dir.path()));

@@ -1,0 +1,446 @@
+#include "display/ui/chart/CPlotCtrl.h"
+
+#include "display/chart/PlotRaster.h"
+#include "display/chart/PlotZoom.h"
+#include "display/ui/chart/CPlotScrollBar.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+constexpr PlotSlot kSlotOrder[] = {PlotSlot::Left, PlotSlot::Bottom, PlotSlot::Right,
+                                   PlotSlot::Top};
+
+const QColor kPalette[10] = {{255, 0, 0},   {0, 150, 0},   {0, 0, 255},   {255, 255, 0},
+                             {0, 255, 255}, {255, 128, 0}, {128, 0, 128}, {128, 128, 0},
+                             {255, 0, 255}, {64, 128, 128}};
+
+// The button face of the desktop the charts were first drawn on.
+const QColor kButtonFace(240, 240, 240);
+} // namespace
+
+CPlotCtrl::CPlotCtrl(QWidget* parent, int id)
+    : QWidget(parent), m_id(id), m_gradient1(kButtonFace), m_gradient2(kButtonFace),
+      m_background(kButtonFace)
+{
+    setObjectName(QString::fromLatin1(kWindowClass));
+    // The image covers every pixel: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The right button pans; a menu opened on its press would take the drag (and run the
+    // item under the release). The menu comes from a click instead.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    m_legend.control = this;
+    m_title.control = this;
+}
+
+CPlotCtrl::~CPlotCtrl()
+{
+    m_series.clear();
+    for (auto& axis : m_axes)
+        axis.reset();
+}
+
+QColor CPlotCtrl::paletteColour(unsigned index)
+{
+    return kPalette[index % 10];
+}
+
+void CPlotCtrl::SuspendRefresh()
+{
+    --m_refresh;
+    if (m_refresh > 0 && m_redrawPending) {
+        m_redrawPending = false;
+        Redraw();
+    }
+}
+
+void CPlotCtrl::ResumeRefresh()
+{
+    ++m_refresh;
+    if (m_refresh > 0 && m_redrawPending) {
+        m_redrawPending = false;
+        Redraw();
+    }
+}
+
+void CPlotCtrl::Redraw()
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (m_refresh <= 0) {
+        m_redrawPending = true;
+        return;
+    }
+    if (m_image.size() != size())
+        m_image = QImage(size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&m_image);
+        drawBackground(painter);
+    }
+    drawChart({3, 3, width() - 3, height() - 3});
+    placeScrollBars();
+    ++m_redrawCount;
+    update();
+}
+
+void CPlotCtrl::drawBackground(QPainter& painter)
+{
+    const QRect r = rect();
+    if (m_gradient) {
+        QLinearGradient g(r.topLeft(), m_gradientKind == 0 ? r.topRight() : r.bottomLeft());
+        g.setColorAt(0, m_gradient1);
+        g.setColorAt(1, m_gradient2);
+        painter.fillRect(r, g);
+    } else {
+        painter.fillRect(r, m_background);
+    }
+    if (m_edgeStyle == 0)
+        return;
+    // Raised edge: light outer and inner lines top-left, dark bottom-right.
+    const QColor light(227, 227, 227), hilight(Qt::white), shadow(160, 160, 160),
+        dark(105, 105, 105);
+    auto frame = [&painter](QRect box, const QColor& tl, const QColor& br) {
+        painter.setPen(tl);
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(br);
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    };
+    frame(r, light, dark);
+    frame(r.adjusted(1, 1, -1, -1), hilight, shadow);
+}
+
+void CPlotCtrl::drawChart(PlotRect area)
+{
+    m_title.layout(area);
+    m_legend.layout(area);
+    m_plot = area;
+    for (PlotSlot slot : kSlotOrder)
+        if (CPlotAxis* a = axis(slot)) {
+            a->placeOn(m_plot, area);
+            a->shrinkPlot(m_plot, area);
+        }
+    for (PlotSlot slot : kSlotOrder)
+        if (CPlotAxis* a = axis(slot))
+            a->placeOn(m_plot, area);
+
+    {
+        QPainter painter(&m_image);
+        m_title.draw(painter);
+        // A chart too short for its labels cuts them rather than writing over the title.
+        painter.setClipRect(QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom)));
+        for (PlotSlot slot : kSlotOrder)
+            if (CPlotAxis* a = axis(slot))
+                a->drawText(painter);
+    }
+    {
+        PlotRaster frame(m_image, m_image.rect());
+        PlotRaster inside(m_image, QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
+        for (PlotSlot slot : kSlotOrder)
+            if (CPlotAxis* a = axis(slot)) {
+                a->drawLines(frame);
+                a->grid().draw(inside, m_plot);
+            }
+        const QRgb border = m_border.rgb();
+        const PlotRect& p = m_plot;
+        frame.line({p.left, p.top}, {p.right, p.top}, border);
+        frame.line({p.right, p.top}, {p.right, p.bottom}, border);
+        frame.line({p.right, p.bottom}, {p.left, p.bottom}, border);
+        frame.line({p.left, p.bottom}, {p.left, p.top}, border);
+    }
+    const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
+    bool labels = false;
+    for (auto& [id, s] : m_series) {
+        s->setDrawingRect(seriesRect);
+        s->drawAll(m_image);
+        if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
+            labels = labels || !base->pointLabels().empty();
+    }
+    if (labels || m_legend.visible) {
+        QPainter painter(&m_image);
+        painter.setClipRect(QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
+        for (auto& [id, s] : m_series)
+            s->drawPointLabels(painter);
+        painter.setClipping(false);
+        m_legend.draw(painter);
+    }
+}
+
+void CPlotCtrl::placeScrollBars()
+{
+    const QRect inner =
+        QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()).adjusted(1, 1, -1, -1);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (auto& a : m_axes) {
+        if (!a || !a->scrollBar())
+            continue;
+        QRect r = inner;
+        if (a->isHorizontal()) {
+            if (a->isSecondary())
+                r.setHeight(extent);
+            else
+                r.setTop(inner.bottom() - extent + 1);
+        } else {
+            if (a->isSecondary())
+                r.setLeft(inner.right() - extent + 1);
+            else
+                r.setWidth(extent);
+        }
+        a->scrollBar()->setGeometry(r);
+    }
+}
+
+void CPlotCtrl::AttachAxis(PlotSlot slot, CPlotAxis* axis)
+{
+    const bool horizontal = slot == PlotSlot::Bottom || slot == PlotSlot::Top;
+    axis->install(this, horizontal, slot == PlotSlot::Right || slot == PlotSlot::Top);
+    std::unique_ptr<CPlotAxis> old = std::move(m_axes[int(slot)]);
+    m_axes[int(slot)].reset(axis);
+    if (!old)
+        return;
+    // Series drawn against the replaced axis move to its successor rather than keep a
+    // pointer to a destroyed axis.
+    for (auto& [id, s] : m_series) {
+        if (s->horizontalAxis() == old.get())
+            s->bindAxes(axis, s->verticalAxis());
+        if (s->verticalAxis() == old.get())
+            s->bindAxes(s->horizontalAxis(), axis);
+    }
+    for (CPlotSeries* s : old->relatedSeries())
+        axis->addRelatedSeries(s);
+}
+
+unsigned CPlotCtrl::AttachSeries(CPlotSeries* series)
+{
+    series->setDrawingRect(m_plot);
+    series->setColour(paletteColour(unsigned(m_series.size())));
+    Redraw();
+    CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    CPlotAxis* left = axis(PlotSlot::Left);
+    series->bindAxes(bottom, left);
+    const unsigned id = series->seriesId();
+    m_series[id].reset(series);
+    SuspendRefresh();
+    if (left) {
+        left->addRelatedSeries(series);
+        left->RefreshAutoRange();
+    }
+    if (bottom) {
+        bottom->addRelatedSeries(series);
+        bottom->RefreshAutoRange();
+    }
+    Redraw();
+    ResumeRefresh();
+    return id;
+}
+
+void CPlotCtrl::DetachSeries(unsigned id)
+{
+    auto it = m_series.find(id);
+    if (it == m_series.end())
+        return;
+    std::unique_ptr<CPlotSeries> series = std::move(it->second);
+    m_series.erase(it);
+    SuspendRefresh();
+    for (PlotSlot slot : {PlotSlot::Left, PlotSlot::Bottom})
+        if (CPlotAxis* a = axis(slot)) {
+            a->removeRelatedSeries(series.get());
+            a->RefreshAutoRange();
+        }
+    series.reset();
+    Redraw();
+    ResumeRefresh();
+}
+
+CPlotSeries* CPlotCtrl::series(unsigned id) const
+{
+    const auto it = m_series.find(id);
+    return it == m_series.end() ? nullptr : it->second.get();
+}
+
+void CPlotCtrl::ResetZoom()
+{
+    SuspendRefresh();
+    for (PlotSlot slot : {PlotSlot::Bottom, PlotSlot::Left, PlotSlot::Top, PlotSlot::Right})
+        if (CPlotAxis* a = axis(slot))
+            a->resetZoom();
+    Redraw();
+    ResumeRefresh();
+}
+
+void CPlotCtrl::AddTitleLine(const QString& text)
+{
+    m_title.lines.append(text);
+    Redraw();
+}
+
+void CPlotCtrl::setBackgroundColor(const QColor& c)
+{
+    m_background = c;
+    Redraw();
+}
+
+void CPlotCtrl::setBorderColor(const QColor& c)
+{
+    m_border = c;
+    Redraw();
+}
+
+void CPlotCtrl::setGradient(bool on)
+{
+    m_gradient = on;
+    Redraw();
+}
+
+void CPlotCtrl::setTitleColor(const QColor& c)
+{
+    m_title.colour = c;
+    Redraw();
+}
+
+void CPlotCtrl::paintEvent(QPaintEvent*)
+{
+    if (!m_firstPaintDone) {
+        m_firstPaintDone = true;
+        Redraw();
+    }
+    QPainter painter(this);
+    if (m_image.isNull())
+        painter.fillRect(rect(), m_background);
+    else
+        painter.drawImage(0, 0, m_image);
+    if (m_zoomActive) {
+        painter.setPen(QPen(m_zoomColour, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(m_zoomStart, m_zoomEnd).normalized());
+    }
+}
+
+void CPlotCtrl::resizeEvent(QResizeEvent*)
+{
+    m_image = QImage();
+    Redraw();
+}
+
+bool CPlotCtrl::insidePlot(QPoint p) const
+{
+    return p.x() >= m_plot.left && p.x() <= m_plot.right && p.y() >= m_plot.top &&
+           p.y() <= m_plot.bottom;
+}
+
+void CPlotCtrl::forwardToSeries(QMouseEvent* event)
+{
+    for (auto& [id, s] : m_series)
+        s->notifyMouse(event);
+}
+
+void CPlotCtrl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_zoomEnabled) {
+        m_zoomActive = true;
+        m_zoomStart = m_zoomEnd = p;
+    } else if (event->button() == Qt::RightButton) {
+        m_rightHeld = true;
+        m_panning = false;
+        m_panPress = m_lastPan = p;
+    }
+    forwardToSeries(event);
+}
+
+void CPlotCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    // A release seen by someone else must not leave panning on.
+    if (!(event->buttons() & Qt::RightButton))
+        m_rightHeld = false;
+    if (m_rightHeld && !m_panning && !plotIsClick(m_panPress, p))
+        m_panning = true;
+    if (m_rightHeld && m_panning && m_panEnabled && p != m_lastPan) {
+        SuspendRefresh();
+        for (PlotSlot slot : {PlotSlot::Left, PlotSlot::Right})
+            if (CPlotAxis* a = axis(slot))
+                a->PanBy(m_lastPan.y(), p.y());
+        for (PlotSlot slot : {PlotSlot::Bottom, PlotSlot::Top})
+            if (CPlotAxis* a = axis(slot))
+                a->PanBy(m_lastPan.x(), p.x());
+        Redraw();
+        ResumeRefresh();
+        repaint();
+        m_lastPan = p;
+    }
+    if (m_zoomActive) {
+        m_zoomEnd = p;
+        update();
+    }
+    // Auto-hiding scroll bars show only while the cursor is over them.
+    for (auto& a : m_axes) {
+        CPlotScrollBar* bar = a ? a->scrollBar() : nullptr;
+        if (bar && bar->isEnabledBar() && bar->autoHide())
+            bar->setVisible(bar->geometry().contains(p));
+    }
+    setCursor(m_standardCursor || !insidePlot(p) ? Qt::ArrowCursor : Qt::BlankCursor);
+    forwardToSeries(event);
+}
+
+void CPlotCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        const bool click =
+            m_rightHeld && !m_panning && plotIsClick(m_panPress, event->position().toPoint());
+        m_rightHeld = false;
+        m_panning = false;
+        if (click)
+            emit contextMenuRequested(event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton && m_zoomActive) {
+        m_zoomActive = false;
+        m_zoomEnd = event->position().toPoint();
+        const QPoint a = m_zoomStart, b = m_zoomEnd;
+        if (b.x() < a.x() || b.y() < a.y()) {
+            ResetZoom();
+        } else if (b.x() != a.x() && b.y() != a.y()) {
+            for (auto& axis : m_axes) {
+                if (!axis)
+                    continue;
+                const int p1 = axis->isHorizontal() ? a.x() : a.y();
+                const int p2 = axis->isHorizontal() ? b.x() : b.y();
+                const double v1 = axis->PixelToValue(p1), v2 = axis->PixelToValue(p2);
+                axis->ZoomTo(std::min(v1, v2), std::max(v1, v2));
+            }
+            Redraw();
+        }
+        update();
+    }
+    forwardToSeries(event);
+}
+
+void CPlotCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    forwardToSeries(event);
+}
+
+void CPlotCtrl::wheelEvent(QWheelEvent* event)
+{
+    CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    CPlotAxis* left = axis(PlotSlot::Left);
+    const int delta = event->angleDelta().y() ? event->angleDelta().y() : event->angleDelta().x();
+    if (!bottom || !left || delta == 0)
+        return;
+    const QPoint p = event->position().toPoint();
+    const int s = delta > 0 ? 1 : -1;
+    const auto [x0, x1] =
+        plotWheelRange(bottom->minimum(), bottom->maximum(), bottom->PixelToValue(p.x()), s);
+    const auto [y0, y1] =
+        plotWheelRange(left->minimum(), left->maximum(), left->PixelToValue(p.y()), s);
+    if (x0 < x1 && y0 < y1) {
+        bottom->ZoomTo(x0, x1);
+        left->ZoomTo(y0, y1);
+        Redraw();
+    }
+    event->accept();
+}

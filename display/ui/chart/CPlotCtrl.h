@@ -1,0 +1,116 @@
+#pragma once
+
+#include "display/chart/CPlotTitle.h"
+#include "display/chart/PlotTypes.h"
+#include "display/ui/chart/CPlotAxis.h"
+#include "display/ui/chart/CPlotLegend.h"
+#include "display/ui/chart/CPlotSeries.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <memory>
+
+// A line chart window. Everything is drawn into an off-screen image that paint only
+// copies; changes are bracketed by SuspendRefresh / ResumeRefresh so that many of them
+// cost one redraw.
+class CPlotCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr const char* kWindowClass = "PlotCtrl";
+    using SeriesMap = std::map<unsigned, std::unique_ptr<CPlotSeries>>;
+
+    explicit CPlotCtrl(QWidget* parent = nullptr, int id = 0);
+    ~CPlotCtrl() override;
+
+    int id() const { return m_id; }
+
+    void Redraw();
+    void SuspendRefresh();
+    void ResumeRefresh();
+    int refreshCounter() const { return m_refresh; }
+    bool redrawPending() const { return m_redrawPending; }
+    // Full redraws done so far.
+    int redrawCount() const { return m_redrawCount; }
+
+    // Takes ownership; an axis already in the slot is destroyed first.
+    void AttachAxis(PlotSlot slot, CPlotAxis* axis);
+    CPlotAxis* axis(PlotSlot slot) const { return m_axes[int(slot)].get(); }
+    // Takes ownership and returns the series id.
+    unsigned AttachSeries(CPlotSeries* series);
+    void DetachSeries(unsigned id);
+    CPlotSeries* series(unsigned id) const;
+    const SeriesMap& seriesMap() const { return m_series; }
+    void ResetZoom();
+
+    void AddTitleLine(const QString& text);
+    CPlotTitle& title() { return m_title; }
+    CPlotLegend& legend() { return m_legend; }
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& c);
+    QColor borderColor() const { return m_border; }
+    void setBorderColor(const QColor& c);
+    bool gradient() const { return m_gradient; }
+    void setGradient(bool on);
+    void setTitleColor(const QColor& c);
+    void setPanEnabled(bool on) { m_panEnabled = on; }
+    void setZoomEnabled(bool on) { m_zoomEnabled = on; }
+
+    // The bitmap and the plotting rectangle of the last redraw (null before the first).
+    const QImage& image() const { return m_image; }
+    QImage& imageForDrawing() { return m_image; }
+    PlotRect plotRect() const { return m_plot; }
+
+    static QColor paletteColour(unsigned index);
+
+signals:
+    // A right click without movement: the owner shows its context menu there.
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void drawBackground(QPainter& painter);
+    void drawChart(PlotRect area);
+    void placeScrollBars();
+    void forwardToSeries(QMouseEvent* event);
+    bool insidePlot(QPoint p) const;
+
+    int m_id;
+    int m_refresh = 1;
+    bool m_redrawPending = false;
+    int m_redrawCount = 0;
+    QImage m_image;
+    bool m_firstPaintDone = false;
+    bool m_gradient = false;
+    QColor m_gradient1, m_gradient2;
+    int m_gradientKind = 1;
+    QColor m_background;
+    QColor m_border{Qt::black};
+    int m_edgeStyle = 5; // raised outer and inner edge
+    PlotRect m_plot;
+    SeriesMap m_series;
+    std::array<std::unique_ptr<CPlotAxis>, 4> m_axes;
+    CPlotLegend m_legend;
+    CPlotTitle m_title;
+    bool m_panEnabled = true;
+    bool m_rightHeld = false;
+    bool m_panning = false; // the right button moved beyond a click
+    QPoint m_panPress;
+    QPoint m_lastPan;
+    bool m_zoomEnabled = true;
+    bool m_zoomActive = false;
+    QPoint m_zoomStart, m_zoomEnd;
+    QColor m_zoomColour{Qt::white};
+    bool m_standardCursor = true;
+};
