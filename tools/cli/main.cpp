@@ -23,7 +23,7 @@ const Command kCommands[] = {
      "exit status: 0 listed (also when there is none), 2 wrong arguments\n"},
     {"record", cliRecord,
      "record [--port N] [--baud B] [--power 0|1|2] (--seconds S | --samples K) "
-     "[--max-rows M] --out FILE.csv",
+     "[--max-rows M] [--analyze] --out FILE.csv",
      "Runs a debugging session on a port and writes the samples as a CSV data file.\n"
      "\n"
      "  --port N        COM port number (default: the one the program last used)\n"
@@ -33,6 +33,7 @@ const Command kCommands[] = {
      "  --samples K     record K samples\n"
      "  --max-rows M    keep only the newest M rows\n"
      "  --out FILE.csv  the data file to write (replaced only when the run is saved whole)\n"
+     "  --analyze       print the key statistics of the saved file (as analyze does)\n"
      "\n"
      "Progress is shown on a terminal, never in a pipe. Ctrl+C ends the run early and saves\n"
      "what was recorded.\n"
@@ -62,6 +63,21 @@ const Command kCommands[] = {
      "\n"
      "exit status: 0 generated, 1 the project or a header could not be read or written,\n"
      "2 wrong arguments\n"},
+    {"analyze", cliAnalyze, "analyze FILE.csv [--project P.qxtk] [--min-snr X] [--json]",
+     "Prints per key of a CSV data file: baseline, noise (peak-to-peak and RMS), signal, SNR,\n"
+     "verdict, touches, threshold, suggested threshold and how close untouched Differ came to\n"
+     "the threshold. A touch is found on Differ with the project's thresholds, confirm and\n"
+     "release ratios and debounce counts (without a project: 200, 60 %, 50 %, 3, 3).\n"
+     "\n"
+     "  --project P     the project file whose values detect touches\n"
+     "  --min-snr X     SNR a key needs to pass (default 5)\n"
+     "  --json          one JSON object instead of the table\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli analyze keys.csv --project panel.qxtk --json\n"
+     "\n"
+     "exit status: 0 every touched key passes, 1 a key fails, 2 a bad file, project or "
+     "arguments\n"},
 };
 
 void printUsage(FILE* out)

@@ -1,0 +1,73 @@
+#include "CliCommands.h"
+#include "KeyAnalysis.h"
+
+#include "tuning/KeyDetectorSetup.h"
+#include "tuning/ProjectFile.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+int usage(const QString& why)
+{
+    std::fprintf(stderr, "quillon-cli analyze: %s\n", qPrintable(why));
+    std::fprintf(stderr, "usage: quillon-cli analyze FILE.csv [--project P.qxtk] [--min-snr X] "
+                         "[--json]\n");
+    return 2;
+}
+} // namespace
+
+int cliAnalyze(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.addOptions({
+        {"project", "project whose thresholds, ratios and debounce counts detect touches", "P"},
+        {"min-snr", "signal-to-noise ratio a key needs to pass (default 5)", "X"},
+        {"json", "print one JSON object"},
+    });
+    if (!parser.parse(QStringList{"analyze"} + args))
+        return usage(parser.errorText());
+    if (parser.positionalArguments().size() != 1)
+        return usage(QStringLiteral("give one CSV data file"));
+    const QString path = parser.positionalArguments().first();
+
+    KeyDetectorSettings settings;
+    ProjectRecord record;
+    const QString projectPath = parser.value("project");
+    if (parser.isSet("project")) {
+        if (const QString error = ProjectFile::readUnheld(projectPath, record); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        settings = KeyDetectorSetup::fromRecord(record);
+    }
+    if (parser.isSet("min-snr")) {
+        bool ok = false;
+        settings.minSnr = parser.value("min-snr").toDouble(&ok);
+        if (!ok || settings.minSnr <= 0)
+            return usage(QStringLiteral("--min-snr wants a positive number"));
+    }
+
+    KeyAnalysis analysis;
+    analysis.stats.setSettings(settings);
+    if (!analysis.run(path, isatty(STDERR_FILENO))) {
+        std::fprintf(stderr, "%s\n", qPrintable(analysis.error));
+        return 2;
+    }
+    if (parser.isSet("project")) {
+        const QList<int> missing =
+            KeyDetectorSetup::missingChannels(record, analysis.stats.channels());
+        if (!missing.isEmpty()) {
+            QStringList names;
+            for (int c : missing)
+                names << QStringLiteral("TK%1").arg(c);
+            std::fprintf(stderr, "project %s does not match %s: it has no channel %s\n",
+                         qPrintable(projectPath), qPrintable(path), qPrintable(names.join(", ")));
+            return 2;
+        }
+    }
+    const QByteArray out = parser.isSet("json") ? analysis.json() : analysis.text();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return analysis.exitStatus();
+}
