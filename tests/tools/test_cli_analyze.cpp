@@ -165,6 +165,24 @@ TEST_F(CliAnalyze, ProjectThresholdsDriveTheDetectorAndMismatchesAreNamed)
     EXPECT_TRUE(err.contains(project) && err.contains("TK9")) << err.toStdString();
 }
 
+TEST_F(CliAnalyze, ReportIsAWholePdfOrNothing)
+{
+    const QString csv = recording("r.csv", 300);
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_EQ(run({"analyze", csv, "--report", pdf}), 0) << err.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 2); // the table, then the plots
+
+    const QString nowhere = dir.filePath("missing/report.pdf");
+    EXPECT_EQ(run({"analyze", csv, "--report", nowhere}), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("文件打开失败：") + nowhere)) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
 // A recording of the simulated target with known noise and touch depths: the figures are
 // the truth within 10 %, and record --analyze prints what analyze prints for the file.
 TEST_F(CliAnalyze, RecordingOfTheSimulatorGivesTheKnownSnr)

@@ -1,10 +1,12 @@
 #include "CliCommands.h"
 #include "KeyAnalysis.h"
 
+#include "display/KeyReport.h"
 #include "tuning/KeyDetectorSetup.h"
 #include "tuning/ProjectFile.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <cstdio>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@ int usage(const QString& why)
 {
     std::fprintf(stderr, "quillon-cli analyze: %s\n", qPrintable(why));
     std::fprintf(stderr, "usage: quillon-cli analyze FILE.csv [--project P.qxtk] [--min-snr X] "
-                         "[--json]\n");
+                         "[--json] [--report OUT.pdf]\n");
     return 2;
 }
 } // namespace
@@ -25,6 +27,7 @@ int cliAnalyze(const QStringList& args)
         {"project", "project whose thresholds, ratios and debounce counts detect touches", "P"},
         {"min-snr", "signal-to-noise ratio a key needs to pass (default 5)", "X"},
         {"json", "print one JSON object"},
+        {"report", "write the tuning report as a PDF", "OUT.pdf"},
     });
     if (!parser.parse(QStringList{"analyze"} + args))
         return usage(parser.errorText());
@@ -69,5 +72,19 @@ int cliAnalyze(const QStringList& args)
     }
     const QByteArray out = parser.isSet("json") ? analysis.json() : analysis.text();
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    if (parser.isSet("report")) {
+        KeyReport::RunInfo info;
+        info.date = QFileInfo(path).lastModified(); // a recording is saved when its run ends
+        info.source = path;
+        if (parser.isSet("project")) {
+            info.project = projectPath;
+            info.chip = (record.modelName() + QLatin1Char(' ') + record.packageName()).trimmed();
+        }
+        QString error;
+        if (!KeyReport::write(parser.value("report"), analysis.stats, info, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+    }
     return analysis.exitStatus();
 }

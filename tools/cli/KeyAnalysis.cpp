@@ -92,7 +92,8 @@ QByteArray KeyAnalysis::json() const
             o.insert("conflict", true);
         channels.append(o);
     }
-    const QJsonObject root{{"file", file}, {"samples", qint64(stats.samples())}, {"channels", channels}};
+    const QJsonObject root{
+        {"file", file}, {"samples", qint64(stats.samples())}, {"channels", channels}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -1,7 +1,9 @@
 #include "CliCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -63,7 +65,8 @@ const Command kCommands[] = {
      "\n"
      "exit status: 0 generated, 1 the project or a header could not be read or written,\n"
      "2 wrong arguments\n"},
-    {"analyze", cliAnalyze, "analyze FILE.csv [--project P.qxtk] [--min-snr X] [--json]",
+    {"analyze", cliAnalyze,
+     "analyze FILE.csv [--project P.qxtk] [--min-snr X] [--json] [--report OUT.pdf]",
      "Prints per key of a CSV data file: baseline, noise (peak-to-peak and RMS), signal, SNR,\n"
      "verdict, touches, threshold, suggested threshold and how close untouched Differ came to\n"
      "the threshold. A touch is found on Differ with the project's thresholds, confirm and\n"
@@ -72,6 +75,8 @@ const Command kCommands[] = {
      "  --project P     the project file whose values detect touches\n"
      "  --min-snr X     SNR a key needs to pass (default 5)\n"
      "  --json          one JSON object instead of the table\n"
+     "  --report OUT    also write the tuning report (PDF): particulars, the table and a plot\n"
+     "                  of Differ per key with its threshold and release level\n"
      "\n"
      "example:\n"
      "  quillon-cli analyze keys.csv --project panel.qxtk --json\n"
@@ -103,8 +108,16 @@ bool asksForHelp(const QStringList& args)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The report draws text, which needs Qt's GUI side: on the offscreen platform, so the
+    // command stays headless.
+    bool drawsReport = false;
+    for (int i = 1; i < argc; ++i)
+        drawsReport = drawsReport || qstrcmp(argv[i], "--report") == 0;
+    if (drawsReport)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;
