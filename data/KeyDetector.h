@@ -21,6 +21,7 @@ struct KeyDetectorSettings
     double minSnr = 5.0;
 
     KeyDetectorSettings();
+    bool operator==(const KeyDetectorSettings&) const = default;
     // Start and end levels of a channel, in Differ counts.
     int onLevel(int channel) const;
     int offLevel(int channel) const;
@@ -59,6 +60,12 @@ public:
     };
 
     void configure(int onLevel, int offLevel, const KeyDetectorSettings& settings);
+    // New start and end levels from the next sample on; the figures so far stay.
+    void setLevels(int onLevel, int offLevel)
+    {
+        m_on = onLevel;
+        m_off = offLevel;
+    }
     void reset();
 
     void add(int baseline, int differ)

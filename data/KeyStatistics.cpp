@@ -23,6 +23,22 @@ void KeyStatistics::setSettings(const KeyDetectorSettings& settings)
     m_samples = 0;
 }
 
+void KeyStatistics::retune(const KeyDetectorSettings& settings)
+{
+    KeyDetectorSettings levelsOnly = m_settings;
+    std::copy(std::begin(settings.finger), std::end(settings.finger), levelsOnly.finger);
+    levelsOnly.confirmRatio = settings.confirmRatio;
+    levelsOnly.releaseRatio = settings.releaseRatio;
+    levelsOnly.minSnr = settings.minSnr;
+    if (!(levelsOnly == settings)) {
+        setSettings(settings);
+        return;
+    }
+    m_settings = settings;
+    for (int c = 0; c < KeyDetectorSettings::kChannels; ++c)
+        m_keys[size_t(c)].setLevels(settings.onLevel(c), settings.offLevel(c));
+}
+
 void KeyStatistics::reset()
 {
     for (KeyDetector& key : m_keys)

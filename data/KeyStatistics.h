@@ -46,6 +46,9 @@ public:
 
     // New thresholds or ratios start the figures over: old runs were cut by other levels.
     void setSettings(const KeyDetectorSettings& settings);
+    // Edited thresholds, ratios or pass mark apply from the next sample and keep the figures
+    // (the user starts over with reset()); other changes start over, as setSettings does.
+    void retune(const KeyDetectorSettings& settings);
     const KeyDetectorSettings& settings() const { return m_settings; }
 
     // A new run or the user's reset.

@@ -29,14 +29,12 @@ KeyDetectorSettings fromRecord(const ProjectRecord& record)
     return s;
 }
 
-KeyDetectorSettings fromEditor(KeyDetectorSettings base, const ThresholdTable& table,
+KeyDetectorSettings fromEditor(KeyDetectorSettings base, const std::array<int, 36>& fingers,
                                const QString& touchRatio, const QString& releaseRatio)
 {
-    for (int k = 0; k < table.shownCount(); ++k) {
-        const ThresholdColumn& column = table.columns()[size_t(k)];
-        if (column.channel >= 0 && column.channel < KeyDetectorSettings::kChannels &&
-            ThresholdTable::inRange(column.finger))
-            base.finger[column.channel] = int(column.finger);
+    for (int c = 0; c < KeyDetectorSettings::kChannels; ++c) {
+        if (ThresholdTable::inRange(fingers[size_t(c)]))
+            base.finger[c] = fingers[size_t(c)];
     }
     setRatios(base, ThresholdRules::ratioValue(touchRatio),
               ThresholdRules::ratioValue(releaseRatio));

@@ -241,3 +241,24 @@ TEST(KeyStatistics, EnvelopeSpansTheWholeRunInBoundedBins)
     EXPECT_EQ(top, 300); // the one touch survives every merge
 }
 } // namespace
+
+namespace {
+TEST(KeyStatistics, RetuneKeepsFiguresUnlessTheDetectorChangesShape)
+{
+    KeyStatistics stats;
+    const Stream s = Stream().repeat(2, 100, 2, 30, 300);
+    feed(stats, {{5, s}});
+    ASSERT_EQ(stats.row(5).figures.touches, 2);
+
+    KeyDetectorSettings edited = stats.settings();
+    edited.finger[5] = 240;
+    stats.retune(edited);
+    EXPECT_EQ(stats.row(5).figures.touches, 2);
+    EXPECT_EQ(stats.row(5).threshold, 240);
+
+    edited.touchDebounce = 5;
+    stats.retune(edited);
+    EXPECT_EQ(stats.row(5).figures.touches, 0);
+    EXPECT_EQ(stats.settings().touchDebounce, 5);
+}
+} // namespace

@@ -1,0 +1,50 @@
+#include "app/KeyStatisticsHooks.h"
+
+#include "app/CommandIds.h"
+#include "app/StatusPanes.h"
+#include "tuning/CTKTHRDlg.h"
+#include "tuning/CTKTHRWnd.h"
+#include "tuning/KeyDetectorSetup.h"
+#include "tuning/Project.h"
+#include "tuning/ProjectPage.h"
+
+#include <QLineEdit>
+
+KeyStatisticsView::Hooks keyStatisticsHooks(ProjectPage& page, const StatusPanes& panes)
+{
+    KeyStatisticsView::Hooks hooks;
+    hooks.settings = [&page] {
+        const Project& project = page.project();
+        // The grid's debounce counts and the editor's values as they stand.
+        const KeyDetectorSettings base = project.isOpen()
+                                             ? KeyDetectorSetup::fromRecord(project.record())
+                                             : KeyDetectorSettings();
+        CTKTHRDlg* editor = page.thresholds()->dialog();
+        if (!editor->debugging())
+            return base;
+        const ConfigMenu::Fingers fingers = editor->shownFingers();
+        return KeyDetectorSetup::fromEditor(base, fingers, editor->touchRatioEdit()->text(),
+                                            editor->secondEdit(0)->text());
+    };
+    hooks.applyThreshold = [&page](int channel, int value) {
+        CTKTHRDlg* editor = page.thresholds()->dialog();
+        for (int k = 0; k < editor->shownCount(); ++k) {
+            if (editor->table().columns()[size_t(k)].channel == channel)
+                editor->fingerEdit(k)->setText(QString::number(value));
+        }
+    };
+    hooks.runInfo = [&page, &panes] {
+        KeyReport::RunInfo info;
+        info.port = panes.text(pane::Connection);
+        info.firmware = panes.text(pane::Firmware);
+        const Project& project = page.project();
+        if (project.isOpen()) {
+            info.project = project.path();
+            info.chip =
+                (project.record().modelName() + QLatin1Char(' ') + project.record().packageName())
+                    .trimmed();
+        }
+        return info;
+    };
+    return hooks;
+}
