@@ -14,11 +14,9 @@ KeyStatisticsView::Hooks keyStatisticsHooks(ProjectPage& page, const StatusPanes
 {
     KeyStatisticsView::Hooks hooks;
     hooks.settings = [&page] {
-        const Project& project = page.project();
-        // The grid's debounce counts and the editor's values as they stand.
-        const KeyDetectorSettings base = project.isOpen()
-                                             ? KeyDetectorSetup::fromRecord(project.record())
-                                             : KeyDetectorSettings();
+        // The grid's debounce counts (the record holds them with or without a project file)
+        // and the editor's values as they stand.
+        const KeyDetectorSettings base = KeyDetectorSetup::fromRecord(page.project().record());
         CTKTHRDlg* editor = page.thresholds()->dialog();
         if (!editor->debugging())
             return base;

@@ -35,6 +35,7 @@ void KeyDetector::reset()
     m_baseline = 0;
     m_touched = false;
     m_postGuard = 0;
+    m_leading = true;
     m_pendingOn = {};
     m_pendingOff = {};
     m_run = {};
@@ -61,6 +62,7 @@ void KeyDetector::addUntouched(int d)
     if (d >= m_on) {
         m_pendingOn.add(d);
         if (m_pendingOn.count >= m_touchDebounce) {
+            m_leading = false;
             // The debounce samples belong to the touch; they and the guard before them
             // are no noise.
             m_touched = true;
@@ -71,6 +73,17 @@ void KeyDetector::addUntouched(int d)
             return;
         }
     } else {
+        if (m_leading && m_pendingOn.count > 0) {
+            // The data began inside a touch too short to count: it is no noise, and this
+            // sample is the first after it.
+            m_pendingOn = {};
+            m_recentCount = 0;
+            m_leading = false;
+            m_postGuard = m_guard;
+            addUntouched(d);
+            return;
+        }
+        m_leading = false;
         m_pendingOn = {};
     }
     const int capacity = int(m_recent.size());
@@ -150,10 +163,13 @@ KeyDetector::Figures KeyDetector::figures() const
     f.samples = m_samples;
     f.baseline = m_baseline;
 
-    // Samples still waiting for a touch that never came are noise after all.
+    // Samples still waiting for a touch that never came are noise after all, but not the
+    // newest ones above the start level: they may be the start of a touch (or, at the end
+    // of a recording, one cut off).
     Noise noise = m_noise;
     const int capacity = int(m_recent.size());
-    for (int i = 0; i < m_recentCount; ++i)
+    const int settled = m_recentCount - int(std::min<int64_t>(m_pendingOn.count, m_recentCount));
+    for (int i = 0; i < settled; ++i)
         noise.add(m_recent[size_t((m_recentHead - m_recentCount + i + capacity) % capacity)]);
     f.noiseSamples = noise.count;
     if (noise.count > 0) {

@@ -134,6 +134,7 @@ private:
     int m_baseline = 0;
     bool m_touched = false;
     int m_postGuard = 0;
+    bool m_leading = true;         // no sample below the start level yet
     Run m_pendingOn;               // samples at or above the start level, not yet a touch
     Run m_pendingOff;              // samples below the end level inside a touch, not yet its end
     Run m_run;                     // the touch in progress

@@ -85,6 +85,11 @@ struct Case
     bool conflict = false;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class KeyStatisticsCases : public ::testing::TestWithParam<Case>
 {
 };
@@ -124,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Touched from the first sample and still touched at the last.
         Case{"TouchAtStartAndEnd", Stream().touch(20, 250).quiet(200, 3).touch(12, 250), 2, 250, 6,
              Verdict::Pass, Missing::Nothing, 200},
+        // Touches cut by the start and the end of the data, too short to count, are no
+        // noise either (nor is a touch about to be confirmed when the figures are read).
+        Case{"CutTouchesAtTheEdges",
+             Stream().touch(2, 250).quiet(200, 3).touch(2, 250),
+             0,
+             0,
+             6,
+             Verdict::None,
+             Missing::NoTouch,
+             {}},
         // Runs shorter than five samples are no touches and no noise either.
         Case{"BlipsAreNotTouches",
              Stream().repeat(3, 100, 1, 4, 300),

@@ -135,7 +135,7 @@ QByteArray KeyAnalysis::text() const
                          .arg(QLatin1String(missingName(r.missing)))
                          .toUtf8();
         if (r.conflict)
-            notes += QStringLiteral("TK%1: 3 x noise is above 80 %% of the signal: no threshold "
+            notes += QStringLiteral("TK%1: 3 x noise is above 80 % of the signal: no threshold "
                                     "fixes this key (hardware or scan time)\n")
                          .arg(r.channel, 2, 10, QLatin1Char('0'))
                          .toUtf8();
