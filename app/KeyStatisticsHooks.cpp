@@ -33,6 +33,7 @@ KeyStatisticsView::Hooks keyStatisticsHooks(ProjectPage& page, const StatusPanes
     };
     hooks.runInfo = [&page, &panes] {
         KeyReport::RunInfo info;
+        info.source = panes.text(pane::Mode); // the run mode: live or a replayed file
         info.port = panes.text(pane::Connection);
         info.firmware = panes.text(pane::Firmware);
         const Project& project = page.project();

@@ -4,11 +4,30 @@
 #include "link/TouchFrame.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 constexpr qint64 kChunk = 1 << 20;
+
+// A whole number exactly as std::from_chars reads it into a qint32 (an optional minus, one
+// or more digits, in range), written out so the hot loop of a long file stays inline.
+inline bool readNumber(const char*& p, const char* end, qint32& out)
+{
+    const bool negative = p != end && *p == '-';
+    const char* const digits = p + (negative ? 1 : 0);
+    const char* q = digits;
+    uint64_t v = 0;
+    while (q != end && unsigned(*q - '0') < 10) {
+        // Beyond the range stays beyond it, however many digits follow.
+        v = std::min<uint64_t>(v * 10 + unsigned(*q - '0'), 0x80000001ull);
+        ++q;
+    }
+    if (q == digits || v > (negative ? 0x80000000ull : 0x7fffffffull))
+        return false;
+    out = qint32(negative ? -int64_t(v) : int64_t(v));
+    p = q;
+    return true;
 }
+} // namespace
 
 CsvFile::ReadStatus CsvRowStream::open()
 {
@@ -57,13 +76,7 @@ bool CsvRowStream::parseRow(QByteArrayView line, TouchFrame& frame, int sample) 
     const char* end = p + line.size();
     const int positions = int(m_channels.size());
     // Exactly the header's width of whole numbers: TIME, then B, R, D per position.
-    auto field = [&](qint32& value) {
-        const auto [ptr, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || ptr == p)
-            return false;
-        p = ptr;
-        return true;
-    };
+    auto field = [&](qint32& value) { return readNumber(p, end, value); };
     auto comma = [&] {
         if (p == end || *p != ',')
             return false;

@@ -67,6 +67,10 @@ TEST(CsvRowStream, GivesTheWholeFileReadersValues)
     } cases[] = {
         {"batch boundaries", rowsText(95, 2), 95},
         {"bigger than one read", rowsText(2500, 36), 2500}, // about 1.4 MB
+        {"numbers at the ends of their range",
+         "TIME,TK3_B,TK3_R,TK3_D\r\n-2147483648,0000000000065535,0,-0\r\n"
+         "2147483647,0,65535,-32768\r\n",
+         2},
         {"blank lines, LF only, no final line end",
          "TIME,TK3_B,TK3_R,TK3_D\n\n1,10,12,2\n\n2,10,9,-1", 2},
     };
@@ -94,6 +98,11 @@ TEST(CsvRowStream, RejectsWhatTheWholeFileReaderRejects)
         "\r\nTIME,TK01_B,TK01_R,TK01_D\r\n1,2,3,4\r\n",
         rowsText(300, 3) + "301,1,2,x,4\r\n" + rowsText(3, 3).mid(40), // fault late in the file
         "TIME,TK01_B,TK01_R,TK01_D\r\n1,2,3,+4\r\n",
+        "TIME,TK01_B,TK01_R,TK01_D\r\n2147483648,2,3,4\r\n",
+        "TIME,TK01_B,TK01_R,TK01_D\r\n1,2,3,-2147483649\r\n",
+        "TIME,TK01_B,TK01_R,TK01_D\r\n1,2,3,99999999999999999999999\r\n",
+        "TIME,TK01_B,TK01_R,TK01_D\r\n1,2,-,4\r\n",
+        "TIME,TK01_B,TK01_R,TK01_D\r\n1,2,3,4 \r\n",
     };
     for (const QByteArray& text : faults) {
         SCOPED_TRACE(text.left(60).toStdString());
