@@ -96,7 +96,8 @@ void KeyDetector::addUntouched(int d)
     else
         ++m_recentCount;
     m_recent[size_t(m_recentHead)] = int16_t(std::clamp(d, -32768, 32767));
-    m_recentHead = (m_recentHead + 1) % capacity;
+    if (++m_recentHead == capacity)
+        m_recentHead = 0;
 }
 
 void KeyDetector::addTouched(int d)
