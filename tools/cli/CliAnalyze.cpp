@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 #include "KeyAnalysis.h"
 
+#include "data/CsvRowStream.h"
 #include "display/KeyReport.h"
 #include "tuning/KeyDetectorSetup.h"
 #include "tuning/ProjectFile.h"
@@ -52,23 +53,26 @@ int cliAnalyze(const QStringList& args)
             return usage(QStringLiteral("--min-snr wants a positive number"));
     }
 
+    if (parser.isSet("project")) {
+        // The header alone names the channels: a mismatch is reported before the long read.
+        CsvRowStream header(path);
+        if (header.open() == CsvFile::ReadStatus::Ok) {
+            QStringList missing;
+            for (int c : KeyDetectorSetup::missingChannels(record, header.channels()))
+                missing << QStringLiteral("TK%1").arg(c);
+            if (!missing.isEmpty()) {
+                std::fprintf(stderr, "project %s does not match %s: it has no channel %s\n",
+                             qPrintable(projectPath), qPrintable(path),
+                             qPrintable(missing.join(", ")));
+                return 2;
+            }
+        }
+    }
     KeyAnalysis analysis;
     analysis.stats.setSettings(settings);
     if (!analysis.run(path, isatty(STDERR_FILENO))) {
         std::fprintf(stderr, "%s\n", qPrintable(analysis.error));
         return 2;
-    }
-    if (parser.isSet("project")) {
-        const QList<int> missing =
-            KeyDetectorSetup::missingChannels(record, analysis.stats.channels());
-        if (!missing.isEmpty()) {
-            QStringList names;
-            for (int c : missing)
-                names << QStringLiteral("TK%1").arg(c);
-            std::fprintf(stderr, "project %s does not match %s: it has no channel %s\n",
-                         qPrintable(projectPath), qPrintable(path), qPrintable(names.join(", ")));
-            return 2;
-        }
     }
     const QByteArray out = parser.isSet("json") ? analysis.json() : analysis.text();
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);

@@ -81,8 +81,8 @@ const Command kCommands[] = {
      "example:\n"
      "  quillon-cli analyze keys.csv --project panel.qxtk --json\n"
      "\n"
-     "exit status: 0 every touched key passes, 1 a key fails, 2 a bad file, project or "
-     "arguments\n"},
+     "exit status: 0 every touched key passes, 1 a key fails, 2 a bad file, project or\n"
+     "arguments, or a report that could not be written\n"},
 };
 
 void printUsage(FILE* out)
