@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
 #include "app/DisplayScale.h"
+#include "app/KeyStatisticsHooks.h"
 #include "app/StatusPanes.h"
 #include "app/ToolbarLayout.h"
 #include "display/ui/CCaptionWindow.h"
@@ -260,6 +261,9 @@ void CMainFrame::buildViews()
             [this] { m_displayDock->form()->reloadColours(); });
     m_sheetView = new CSheetView;
     m_debugView = new CDebugView(m_waveView, m_sheetView);
+    m_keyStats = new KeyStatisticsView;
+    m_keyStats->setHooks(keyStatisticsHooks(*m_page, *m_panes));
+    m_debugView->addTab(m_keyStats, QStringLiteral("按键统计"));
     m_tabs = new CQuillonTabView(m_page->optionView(), m_debugView);
     setCentralWidget(m_tabs);
     connect(m_tabs, &CQuillonTabView::pageChanged, this, &CMainFrame::outerPageChanged);
@@ -352,6 +356,8 @@ void CMainFrame::outerPageChanged(int page)
 
 void CMainFrame::innerPageChanged(int page)
 {
+    if (page > 1)
+        return; // the key statistics: the last chart or sheet keeps the batches
     m_dataPage = page;
     m_displayDock->form()->followTab(page == 0 ? DisplaySettingsCore::kCurveTabId
                                                : DisplaySettingsCore::kDataTabId);

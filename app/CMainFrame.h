@@ -21,6 +21,7 @@ class CDebugView;
 class CDisplaySettingsWnd;
 class CQuillonTabView;
 class CSheetView;
+class KeyStatisticsView;
 class Project;
 class ProjectPage;
 class CWaveView;
@@ -53,6 +54,7 @@ public:
     CQuillonTabView* tabView() const { return m_tabs; }
     CDebugView* debugView() const { return m_debugView; }
     CSheetView* sheetView() const { return m_sheetView; }
+    KeyStatisticsView* keyStatisticsView() const { return m_keyStats; }
     CWaveView* waveView() const { return m_waveView; }
     Project& project() { return *m_project; }
     ProjectPage& projectPage() { return *m_page; }
@@ -167,6 +169,7 @@ private:
     std::unique_ptr<DisplayDialogs> m_waveDialogs;
     ChannelColourTable m_channelColours{};
     CSheetView* m_sheetView = nullptr;
+    KeyStatisticsView* m_keyStats = nullptr;
     QDockWidget* m_gridDock = nullptr;
     QDockWidget* m_thresholdDock = nullptr;
     CDisplaySettingsWnd* m_displayDock = nullptr;

@@ -10,12 +10,14 @@
 #include "display/ui/CDisplaySettingsWnd.h"
 #include "display/ui/CSheetView.h"
 #include "display/ui/CWaveView.h"
+#include "display/ui/KeyStatisticsView.h"
 #include "link/RunControl.h"
 #include "tuning/ui/CPropertiesWnd.h"
 #include "tuning/ui/ProjectPage.h"
 
 void CMainFrame::runStarted()
 {
+    m_keyStats->resetRun();
     m_waveView->removeAllSeries();
 }
 
@@ -28,6 +30,7 @@ void CMainFrame::runEnded()
 
 void CMainFrame::batchReady(const TouchFrame& frame)
 {
+    m_keyStats->addBatch(frame);
     if (m_dataPage == 1)
         m_sheetView->addBatch(frame);
     else

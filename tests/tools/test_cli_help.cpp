@@ -25,7 +25,7 @@ CliRun cli(const QStringList& args)
 // Every command explains itself, with an example and its exit statuses, however it is asked.
 TEST(CliHelp, EveryCommandHasHelpWithAnExampleAndExitStatuses)
 {
-    for (const char* command : {"ports", "record", "replay", "generate"}) {
+    for (const char* command : {"ports", "record", "replay", "generate", "analyze"}) {
         const QString name = QString::fromLatin1(command);
         for (const QStringList& args :
              {QStringList{name, "--help"}, QStringList{name, "-h"}, QStringList{"help", name}}) {

@@ -8,3 +8,4 @@ int cliPorts(const QStringList& args);
 int cliRecord(const QStringList& args);
 int cliReplay(const QStringList& args);
 int cliGenerate(const QStringList& args);
+int cliAnalyze(const QStringList& args);

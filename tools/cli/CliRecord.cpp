@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "KeyAnalysis.h"
 #include "RecordStream.h"
 
 #include "data/AppProfile.h"
@@ -138,7 +139,7 @@ int usage(const QString& why)
     if (!why.isEmpty())
         std::fprintf(stderr, "quillon-cli record: %s\n", qPrintable(why));
     std::fprintf(stderr, "usage: quillon-cli record [--port N] [--baud B] [--power 0|1|2] "
-                         "(--seconds S | --samples K) [--max-rows M] --out FILE.csv\n");
+                         "(--seconds S | --samples K) [--max-rows M] [--analyze] --out FILE.csv\n");
     return 2;
 }
 
@@ -189,6 +190,7 @@ int cliRecord(const QStringList& args)
         {"samples", "record K samples", "K"},
         {"max-rows", "keep at most M rows", "M"},
         {"out", "CSV data file to write", "FILE"},
+        {"analyze", "print the key statistics of the saved file"},
     });
     if (!parser.parse(QStringList{"record"} + args))
         return usage(parser.errorText());
@@ -309,5 +311,19 @@ int cliRecord(const QStringList& args)
                     qPrintable(files.join(QStringLiteral(", "))));
     }
     printSummary(recorder, control.health(), elapsed);
+    if (parser.isSet("analyze") && error.isEmpty()) {
+        // The saved files, read back: exactly what `analyze` would print for them.
+        for (const QString& file : files) {
+            KeyAnalysis analysis;
+            if (!analysis.run(file, false)) {
+                std::fprintf(stderr, "%s\n", qPrintable(analysis.error));
+                status = status == 0 ? 1 : status;
+                continue;
+            }
+            const QByteArray text = analysis.text();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+            status = status == 0 ? analysis.exitStatus() : status;
+        }
+    }
     return status;
 }

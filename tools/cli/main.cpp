@@ -1,7 +1,9 @@
 #include "CliCommands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -23,7 +25,7 @@ const Command kCommands[] = {
      "exit status: 0 listed (also when there is none), 2 wrong arguments\n"},
     {"record", cliRecord,
      "record [--port N] [--baud B] [--power 0|1|2] (--seconds S | --samples K) "
-     "[--max-rows M] --out FILE.csv",
+     "[--max-rows M] [--analyze] --out FILE.csv",
      "Runs a debugging session on a port and writes the samples as a CSV data file.\n"
      "\n"
      "  --port N        COM port number (default: the one the program last used)\n"
@@ -33,6 +35,7 @@ const Command kCommands[] = {
      "  --samples K     record K samples\n"
      "  --max-rows M    keep only the newest M rows\n"
      "  --out FILE.csv  the data file to write (replaced only when the run is saved whole)\n"
+     "  --analyze       print the key statistics of the saved file (as analyze does)\n"
      "\n"
      "Progress is shown on a terminal, never in a pipe. Ctrl+C ends the run early and saves\n"
      "what was recorded.\n"
@@ -62,6 +65,24 @@ const Command kCommands[] = {
      "\n"
      "exit status: 0 generated, 1 the project or a header could not be read or written,\n"
      "2 wrong arguments\n"},
+    {"analyze", cliAnalyze,
+     "analyze FILE.csv [--project P.qxtk] [--min-snr X] [--json] [--report OUT.pdf]",
+     "Prints per key of a CSV data file: baseline, noise (peak-to-peak and RMS), signal, SNR,\n"
+     "verdict, touches, threshold, suggested threshold and how close untouched Differ came to\n"
+     "the threshold. A touch is found on Differ with the project's thresholds, confirm and\n"
+     "release ratios and debounce counts (without a project: 200, 60 %, 50 %, 3, 3).\n"
+     "\n"
+     "  --project P     the project file whose values detect touches\n"
+     "  --min-snr X     SNR a key needs to pass (default 5)\n"
+     "  --json          one JSON object instead of the table\n"
+     "  --report OUT    also write the tuning report (PDF): particulars, the table and a plot\n"
+     "                  of Differ per key with its threshold and release level\n"
+     "\n"
+     "example:\n"
+     "  quillon-cli analyze keys.csv --project panel.qxtk --json\n"
+     "\n"
+     "exit status: 0 every touched key passes, 1 a key fails, 2 a bad file, project or\n"
+     "arguments, or a report that could not be written\n"},
 };
 
 void printUsage(FILE* out)
@@ -87,8 +108,16 @@ bool asksForHelp(const QStringList& args)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The report draws text, which needs Qt's GUI side: on the offscreen platform, so the
+    // command stays headless.
+    bool drawsReport = false;
+    for (int i = 1; i < argc; ++i)
+        drawsReport = drawsReport || qstrcmp(argv[i], "--report") == 0;
+    if (drawsReport)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;
