@@ -42,6 +42,8 @@ CWaveView::CWaveView(QWidget* parent) : QWidget(parent)
         m_chartColours[i] = profile.uiColor(QLatin1String(AppProfile::kUiColorKeys[i]));
     for (int ch = 0; ch < kPositions; ++ch)
         m_ownChannelColours[ch] = profile.tkColor(ch);
+    m_thresholdChoice = profile.thresholdLines();
+    m_clock.start();
     createCharts(profile);
     buildMenu();
     layoutCharts();
@@ -55,7 +57,12 @@ void CWaveView::createCharts(const AppProfile& profile)
         auto* chart = new CPlotCtrl(this, kFirstChartId + k);
         m_charts[k] = chart;
         connect(chart, &CPlotCtrl::contextMenuRequested, this,
-                [this](const QPoint& at) { m_menu->popup(at); });
+                [this, k](const QPoint& at) { popupMenu(k, at); });
+        connect(chart, &CPlotCtrl::cursorMoved, this, [this, k](int x) { showReadout(k, x); });
+        connect(chart, &CPlotCtrl::cursorLeft, this, [this, k] {
+            if (m_cursorChart == k)
+                showReadout(-1, 0);
+        });
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
@@ -75,6 +82,8 @@ void CWaveView::createCharts(const AppProfile& profile)
         bottom->SetAutoMode(CPlotAxis::FullAuto);
         chart->ResumeRefresh();
     }
+    for (int k = 0; k < kKinds; ++k)
+        m_autoRange[k] = profile.autoRange(kindOf(k));
     applyChartColours();
 }
 
@@ -93,12 +102,18 @@ void CWaveView::buildMenu()
     add(kCmdAxisRange, "纵坐标轴设置");
     add(kCmdColours, "颜色设置");
     add(kCmdClear, "清屏");
+    m_menu->addSeparator();
+    m_thresholdAction = add(kCmdThresholdLines, "显示阈值线");
+    m_autoRangeAction = add(kCmdAutoRange, "自动纵坐标");
+    m_thresholdAction->setCheckable(true);
+    m_autoRangeAction->setCheckable(true);
     auto* group = new QActionGroup(m_menu.get());
     for (QAction* a : {m_compressAction, m_scrollAction}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     (m_bRemovePoints == 0 ? m_compressAction : m_scrollAction)->setChecked(true);
+    syncMenuChecks();
 }
 
 void CWaveView::setDialogs(WaveDialogs* dialogs)
@@ -174,6 +189,7 @@ void CWaveView::addBatch(const TouchFrame* frame)
     const int m = std::clamp<int>(frame->sampleCount, 0, TouchFrame::kMaxSamples);
     const int n = std::min<int>(frame->channelCount, TouchFrame::kMaxChannels);
     const uint64_t mask = frame->displayMask;
+    std::copy_n(frame->channelIds, n, m_channelIds.begin());
     double x[TouchFrame::kMaxSamples];
     double values[TouchFrame::kMaxSamples];
     for (int s = 0; s < m; ++s)
@@ -208,6 +224,7 @@ void CWaveView::addBatch(const TouchFrame* frame)
                 m_charts[k]->AttachSeries(slot);
                 slot->SetOrdering(1);
                 const unsigned ch = frame->channelIds[p];
+                slot->setName(QStringLiteral("TK%1").arg(ch));
                 slot->setColour(AppProfile::toColor(ch < 36 ? (*m_channelColours)[ch] : 0xFFFFFF));
             } else if (!slot->isVisible()) {
                 // Hidden while the display stood still; shown again now that it is fed.
@@ -226,9 +243,12 @@ void CWaveView::addBatch(const TouchFrame* frame)
         for (int p = n; p < kPositions; ++p)
             removeSeries(k, p);
     }
+    fitAutoRanges();
     for (int k = 0; k < kKinds; ++k)
         if (shown[k])
             m_charts[k]->ResumeRefresh();
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::removeSeries(int kind, int position)
@@ -246,8 +266,11 @@ void CWaveView::removeAllSeries()
         m_charts[k]->SuspendRefresh();
         for (int p = 0; p < kPositions; ++p)
             removeSeries(k, p);
+        m_fit[k].reset();
         m_charts[k]->ResumeRefresh();
     }
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::setPositionVisible(int position, bool visible)
@@ -258,6 +281,8 @@ void CWaveView::setPositionVisible(int position, bool visible)
         if (!m_charts[k]->isHidden())
             if (CPlotLineSeries* s = m_series[k * kPositions + position])
                 s->setVisible(visible);
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::setDifferTimeAxis()
@@ -267,7 +292,7 @@ void CWaveView::setDifferTimeAxis()
 
 void CWaveView::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_menu->popup(event->globalPos());
+    popupMenu(m_menuChart, event->globalPos());
 }
 
 void CWaveView::runCommand(int id)
@@ -290,6 +315,12 @@ void CWaveView::runCommand(int id)
         break;
     case kCmdClear:
         removeAllSeries();
+        break;
+    case kCmdThresholdLines:
+        setThresholdLinesShown(!thresholdLinesShown());
+        break;
+    case kCmdAutoRange:
+        setAutoRange(m_menuChart, !m_autoRange[m_menuChart]);
         break;
     default:
         break;
@@ -330,7 +361,9 @@ void CWaveView::applyAxisRanges(const std::array<int, 3>& minimum,
         m_axisMax[k] = maximum[k];
         profile.setAxisRange(kindOf(k), QString::number(m_axisMin[k]),
                              QString::number(m_axisMax[k]));
-        m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
+        // An automatic axis keeps following its data; the range applies when it is off.
+        if (!m_autoRange[k])
+            m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/chart/CPlotScrollBar.h"
 #include "display/chart/PlotRaster.h"
+#include "display/chart/PlotReadout.h"
 #include "display/chart/PlotZoom.h"
 
 #include <QLinearGradient>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr PlotSlot kSlotOrder[] = {PlotSlot::Left, PlotSlot::Bottom, PlotSlot::Right,
@@ -33,6 +35,8 @@ CPlotCtrl::CPlotCtrl(QWidget* parent, int id)
     // The right button pans; a menu opened on its press would take the drag (and run the
     // item under the release). The menu comes from a click instead.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The value readout follows the mouse without a button held.
+    setMouseTracking(true);
     m_legend.control = this;
     m_title.control = this;
 }
@@ -314,6 +318,11 @@ void CPlotCtrl::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_background);
     else
         painter.drawImage(0, 0, m_image);
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    const CPlotAxis* left = axis(PlotSlot::Left);
+    if (!m_overlay.isEmpty() && bottom && left && !m_image.isNull())
+        m_overlay.draw(painter, m_plot, bottom->scale(), left->scale(),
+                       {m_title.colour, m_background, m_border});
     if (m_zoomActive) {
         painter.setPen(QPen(m_zoomColour, 1));
         painter.setBrush(Qt::NoBrush);
@@ -385,7 +394,73 @@ void CPlotCtrl::mouseMoveEvent(QMouseEvent* event)
             bar->setVisible(bar->geometry().contains(p));
     }
     setCursor(m_standardCursor || !insidePlot(p) ? Qt::ArrowCursor : Qt::BlankCursor);
+    if (insidePlot(p))
+        emit cursorMoved(p.x());
+    else
+        emit cursorLeft();
     forwardToSeries(event);
+}
+
+void CPlotCtrl::leaveEvent(QEvent*)
+{
+    emit cursorLeft();
+}
+
+void CPlotCtrl::setLevelLines(std::vector<PlotLevelLine> lines)
+{
+    if (m_overlay.setLevelLines(std::move(lines)))
+        update();
+}
+
+void CPlotCtrl::setCornerNote(const QString& text)
+{
+    if (text == m_overlay.cornerNote())
+        return;
+    m_overlay.setCornerNote(text);
+    update();
+}
+
+std::optional<double> CPlotCtrl::sampleNear(int pixelX) const
+{
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    if (!bottom)
+        return std::nullopt;
+    const double x = bottom->PixelToValue(pixelX);
+    std::optional<double> best;
+    for (const auto& [id, s] : m_series) {
+        const auto* points = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(s.get());
+        if (!points || !s->isVisible())
+            continue;
+        if (const auto i = PlotReadout::nearestIndex(points->store(), x)) {
+            const double sx = points->point(*i).x;
+            if (!best || std::abs(sx - x) < std::abs(*best - x))
+                best = sx;
+        }
+    }
+    return best;
+}
+
+void CPlotCtrl::showReadoutAt(double x)
+{
+    std::vector<PlotReadoutEntry> entries;
+    for (const auto& [id, s] : m_series) {
+        const auto* points = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(s.get());
+        if (!points || !s->isVisible())
+            continue;
+        if (const auto y = PlotReadout::valueAt(points->store(), x))
+            entries.push_back(
+                {s->name().isEmpty() ? QStringLiteral("#%1").arg(id) : s->name(), s->colour(), *y});
+    }
+    m_overlay.showReadout(x, QString::number(x, 'f', 0), std::move(entries));
+    update();
+}
+
+void CPlotCtrl::hideReadout()
+{
+    if (!m_overlay.cursorX())
+        return;
+    m_overlay.hideReadout();
+    update();
 }
 
 void CPlotCtrl::mouseReleaseEvent(QMouseEvent* event)

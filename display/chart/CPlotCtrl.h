@@ -4,6 +4,7 @@
 #include "display/chart/CPlotLegend.h"
 #include "display/chart/CPlotSeries.h"
 #include "display/chart/CPlotTitle.h"
+#include "display/chart/PlotOverlay.h"
 #include "display/chart/PlotTypes.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 // A line chart window. Everything is drawn into an off-screen image that paint only
 // copies; changes are bracketed by SuspendRefresh / ResumeRefresh so that many of them
@@ -66,9 +68,22 @@ public:
 
     static QColor paletteColour(unsigned index);
 
+    // Drawn over the cached image: changing these repaints, it never redraws the curves.
+    const PlotOverlay& overlay() const { return m_overlay; }
+    void setLevelLines(std::vector<PlotLevelLine> lines);
+    void setCornerNote(const QString& text);
+    // The x of the stored sample nearest to a pixel column, over the visible curves.
+    std::optional<double> sampleNear(int pixelX) const;
+    // The cursor line at sample x and a box with each visible curve's value there.
+    void showReadoutAt(double x);
+    void hideReadout();
+
 signals:
     // A right click without movement: the owner shows its context menu there.
     void contextMenuRequested(const QPoint& globalPos);
+    // The mouse moved over the plot (pixel column) or left it.
+    void cursorMoved(int pixelX);
+    void cursorLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +93,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void drawBackground(QPainter& painter);
@@ -113,4 +129,5 @@ private:
     QPoint m_zoomStart, m_zoomEnd;
     QColor m_zoomColour{Qt::white};
     bool m_standardCursor = true;
+    PlotOverlay m_overlay;
 };
