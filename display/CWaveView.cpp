@@ -59,10 +59,7 @@ void CWaveView::createCharts(const AppProfile& profile)
         connect(chart, &CPlotCtrl::contextMenuRequested, this,
                 [this, k](const QPoint& at) { popupMenu(k, at); });
         connect(chart, &CPlotCtrl::cursorMoved, this, [this, k](int x) { showReadout(k, x); });
-        connect(chart, &CPlotCtrl::cursorLeft, this, [this, k] {
-            if (m_cursorChart == k)
-                showReadout(-1, 0);
-        });
+        connect(chart, &CPlotCtrl::cursorLeft, this, [this] { showReadout(-1, 0); });
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);

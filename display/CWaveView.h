@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct TouchFrame;
 class CPlotCtrl;
@@ -79,7 +80,7 @@ public:
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
     // The mouse over chart `kind` at a pixel column: every shown chart reads out the
-    // sample there; -1 hides the readout.
+    // sample there, and keeps it while batches come; -1 hides the readout.
     void showReadout(int kind, int pixelX);
     // The chart the context menu acts on (自动纵坐标).
     int menuChart() const { return m_menuChart; }
@@ -156,8 +157,7 @@ private:
     QElapsedTimer m_clock;
     bool m_paused = false;
     int m_menuChart = Differ;
-    int m_cursorChart = -1; // the chart under the mouse, -1: none
-    int m_cursorPixel = 0;
+    std::optional<double> m_cursorSample; // the sample read out, none: no readout
 
     WaveNoDialogs m_noDialogs;
     WaveDialogs* m_dialogs = &m_noDialogs;

@@ -61,9 +61,9 @@ void CWaveView::updateLevelLines()
             const std::optional<ThresholdLevel> level = m_levels.of(m_channelIds[p]);
             if (!level)
                 continue;
-            lines.push_back({level->threshold, s->colour(), Qt::DashLine});
+            lines.push_back({level->threshold, s->colour().rgb(), false});
             if (level->release)
-                lines.push_back({*level->release, s->colour(), Qt::DotLine});
+                lines.push_back({*level->release, s->colour().rgb(), true});
         }
     }
     m_charts[Differ]->setLevelLines(std::move(lines));
@@ -124,18 +124,17 @@ void CWaveView::setPaused(bool paused)
 
 void CWaveView::showReadout(int kind, int pixelX)
 {
-    m_cursorChart = kind >= 0 && kind < kKinds ? kind : -1;
-    m_cursorPixel = pixelX;
+    m_cursorSample = kind >= 0 && kind < kKinds ? m_charts[kind]->sampleNear(pixelX) : std::nullopt;
     refreshReadout();
 }
 
 void CWaveView::refreshReadout()
 {
-    const std::optional<double> sample =
-        m_cursorChart >= 0 ? m_charts[m_cursorChart]->sampleNear(m_cursorPixel) : std::nullopt;
+    // The cursor stays on its sample while new batches move the curves under it, so a
+    // value can be read off a moving curve; the mouse moving picks the sample anew.
     for (CPlotCtrl* chart : m_charts) {
-        if (sample && !chart->isHidden())
-            chart->showReadoutAt(*sample);
+        if (m_cursorSample && !chart->isHidden())
+            chart->showReadoutAt(*m_cursorSample);
         else
             chart->hideReadout();
     }

@@ -165,6 +165,17 @@ void CPlotCtrl::drawChart(PlotRect area)
         if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
             labels = labels || !base->pointLabels().empty();
     }
+    if (const CPlotAxis* left = axis(PlotSlot::Left); left && !m_levels.empty()) {
+        PlotRaster inside(m_image, QRect(m_plot.left + 1, m_plot.top + 1, m_plot.width() - 1,
+                                         m_plot.height() - 1));
+        for (const PlotLevelLine& l : m_levels) {
+            const int y = left->ValueToPixel(l.value);
+            if (l.dotted)
+                inside.dottedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
+            else
+                inside.dashedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
+        }
+    }
     if (labels || m_legend.visible) {
         QPainter painter(&m_image);
         painter.setClipRect(QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
@@ -319,10 +330,8 @@ void CPlotCtrl::paintEvent(QPaintEvent*)
     else
         painter.drawImage(0, 0, m_image);
     const CPlotAxis* bottom = axis(PlotSlot::Bottom);
-    const CPlotAxis* left = axis(PlotSlot::Left);
-    if (!m_overlay.isEmpty() && bottom && left && !m_image.isNull())
-        m_overlay.draw(painter, m_plot, bottom->scale(), left->scale(),
-                       {m_title.colour, m_background, m_border});
+    if (!m_overlay.isEmpty() && bottom && !m_image.isNull())
+        m_overlay.draw(painter, m_plot, bottom->scale(), {m_title.colour, m_background, m_border});
     if (m_zoomActive) {
         painter.setPen(QPen(m_zoomColour, 1));
         painter.setBrush(Qt::NoBrush);
@@ -408,8 +417,10 @@ void CPlotCtrl::leaveEvent(QEvent*)
 
 void CPlotCtrl::setLevelLines(std::vector<PlotLevelLine> lines)
 {
-    if (m_overlay.setLevelLines(std::move(lines)))
-        update();
+    if (lines == m_levels)
+        return;
+    m_levels = std::move(lines);
+    Redraw();
 }
 
 void CPlotCtrl::setCornerNote(const QString& text)
@@ -443,6 +454,7 @@ std::optional<double> CPlotCtrl::sampleNear(int pixelX) const
 void CPlotCtrl::showReadoutAt(double x)
 {
     std::vector<PlotReadoutEntry> entries;
+    entries.reserve(m_series.size());
     for (const auto& [id, s] : m_series) {
         const auto* points = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(s.get());
         if (!points || !s->isVisible())
@@ -450,6 +462,11 @@ void CPlotCtrl::showReadoutAt(double x)
         if (const auto y = PlotReadout::valueAt(points->store(), x))
             entries.push_back(
                 {s->name().isEmpty() ? QStringLiteral("#%1").arg(id) : s->name(), s->colour(), *y});
+    }
+    if (entries.empty()) {
+        // The sample has left every curve (scrolled out, or the curves went).
+        hideReadout();
+        return;
     }
     m_overlay.showReadout(x, QString::number(x, 'f', 0), std::move(entries));
     update();

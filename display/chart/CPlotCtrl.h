@@ -70,6 +70,8 @@ public:
 
     // Drawn over the cached image: changing these repaints, it never redraws the curves.
     const PlotOverlay& overlay() const { return m_overlay; }
+    // Level lines are drawn into the image over the curves (a change redraws).
+    const std::vector<PlotLevelLine>& levelLines() const { return m_levels; }
     void setLevelLines(std::vector<PlotLevelLine> lines);
     void setCornerNote(const QString& text);
     // The x of the stored sample nearest to a pixel column, over the visible curves.
@@ -130,4 +132,5 @@ private:
     QColor m_zoomColour{Qt::white};
     bool m_standardCursor = true;
     PlotOverlay m_overlay;
+    std::vector<PlotLevelLine> m_levels;
 };

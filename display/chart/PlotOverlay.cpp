@@ -4,41 +4,29 @@
 #include <QPainter>
 #include <algorithm>
 
-bool PlotOverlay::setLevelLines(std::vector<PlotLevelLine> lines)
-{
-    if (lines == m_levels)
-        return false;
-    m_levels = std::move(lines);
-    return true;
-}
-
 void PlotOverlay::showReadout(double x, const QString& heading,
                               std::vector<PlotReadoutEntry> entries)
 {
     m_cursorX = x;
+    if (heading == m_heading && entries == m_entries)
+        return;
     m_heading = heading;
     m_entries = std::move(entries);
+    m_box = QImage();
 }
 
 void PlotOverlay::draw(QPainter& painter, const PlotRect& plot, const PlotScale& x,
-                       const PlotScale& y, const Colours& colours) const
+                       const Colours& colours) const
 {
     const QRect inside(plot.left + 1, plot.top + 1, plot.width() - 1, plot.height() - 1);
     if (inside.width() <= 0 || inside.height() <= 0)
         return;
     painter.save();
     painter.setClipRect(inside);
-    for (const PlotLevelLine& line : m_levels) {
-        const int py = y.valueToPixel(line.value);
-        if (py < inside.top() || py > inside.bottom())
-            continue;
-        painter.setPen(QPen(line.colour, 1, line.style));
-        painter.drawLine(inside.left(), py, inside.right(), py);
-    }
     if (m_cursorX) {
         const int px = x.valueToPixel(*m_cursorX);
         if (px >= inside.left() && px <= inside.right()) {
-            painter.setPen(QPen(colours.text, 1, Qt::SolidLine));
+            painter.setPen(QPen(colours.text, 0, Qt::SolidLine));
             painter.drawLine(px, inside.top(), px, inside.bottom());
             drawReadout(painter, inside, px, colours);
         }
@@ -59,38 +47,73 @@ void PlotOverlay::draw(QPainter& painter, const PlotRect& plot, const PlotScale&
     painter.restore();
 }
 
+const QStaticText& PlotOverlay::text(const QString& s) const
+{
+    if (m_texts.size() > 4096)
+        m_texts.clear();
+    auto it = m_texts.find(s);
+    if (it == m_texts.end()) {
+        it = m_texts.insert(s, QStaticText(s));
+        it->setTextFormat(Qt::PlainText);
+        it->setPerformanceHint(QStaticText::AggressiveCaching);
+    }
+    return *it;
+}
+
 void PlotOverlay::drawReadout(QPainter& painter, const QRect& inside, int cursor,
                               const Colours& colours) const
 {
-    const QFontMetrics fm(painter.font());
+    const int maxHeight = inside.height() - 8;
+    if (m_box.isNull() || m_boxFont != painter.font() || m_boxMaxHeight != maxHeight ||
+        !(m_boxColours == colours))
+        renderBox(painter.font(), maxHeight, colours);
+    // Beside the cursor, on the side with room.
+    int left = cursor + 8;
+    if (left + m_box.width() > inside.right())
+        left = std::max(inside.left(), cursor - 8 - m_box.width());
+    painter.drawImage(left, inside.top() + 4, m_box);
+}
+
+void PlotOverlay::renderBox(const QFont& font, int maxHeight, const Colours& colours) const
+{
+    m_boxFont = font;
+    m_boxMaxHeight = maxHeight;
+    m_boxColours = colours;
+    const QFontMetrics fm(font);
     const int line = fm.height();
     const int pad = 4;
     // As many lines per column as the plot holds; many channels make more columns.
-    const int perColumn = std::max(1, (inside.height() - 2 * pad) / line - 1);
+    const int perColumn = std::max(1, (maxHeight - 2 * pad) / line - 1);
     const int rows = std::min<int>(perColumn, int(m_entries.size()));
     const int columns = m_entries.empty() ? 0 : (int(m_entries.size()) + perColumn - 1) / perColumn;
-    int columnWidth = 0;
-    for (const PlotReadoutEntry& e : m_entries)
-        columnWidth = std::max(columnWidth, fm.horizontalAdvance(e.name + QStringLiteral(" ") +
-                                                                 QString::number(e.value)));
-    columnWidth += 8;
-    const int width = std::max(fm.horizontalAdvance(m_heading), columns * columnWidth) + 2 * pad;
+    // Names in one column, values after the widest name.
+    int nameWidth = 0, valueWidth = 0;
+    std::vector<QString> values;
+    values.reserve(m_entries.size());
+    for (const PlotReadoutEntry& e : m_entries) {
+        values.push_back(QString::number(e.value));
+        nameWidth = std::max(nameWidth, int(text(e.name).size().width()));
+        valueWidth = std::max(valueWidth, int(text(values.back()).size().width()));
+    }
+    const int gap = fm.averageCharWidth();
+    const int columnWidth = nameWidth + gap + valueWidth + 2 * gap;
+    const int width =
+        std::max(int(text(m_heading).size().width()), columns * columnWidth) + 2 * pad;
     const int height = (rows + 1) * line + 2 * pad;
-    // Beside the cursor, on the side with room.
-    int left = cursor + 8;
-    if (left + width > inside.right())
-        left = std::max(inside.left(), cursor - 8 - width);
-    const QRect box(left, inside.top() + 4, width, height);
-    painter.fillRect(box, colours.back);
+    m_box = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_box.fill(colours.back);
+    QPainter painter(&m_box);
+    painter.setFont(font);
     painter.setPen(colours.frame);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawRect(m_box.rect().adjusted(0, 0, -1, -1));
     painter.setPen(colours.text);
-    painter.drawText(box.left() + pad, box.top() + pad + fm.ascent(), m_heading);
+    painter.drawStaticText(pad, pad, text(m_heading));
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const PlotReadoutEntry& e = m_entries[size_t(i)];
         painter.setPen(e.colour);
-        const int cx = box.left() + pad + (i / perColumn) * columnWidth;
-        const int cy = box.top() + pad + (i % perColumn + 1) * line + fm.ascent();
-        painter.drawText(cx, cy, e.name + QStringLiteral(" ") + QString::number(e.value));
+        const int cx = pad + (i / perColumn) * columnWidth;
+        const int cy = pad + (i % perColumn + 1) * line;
+        painter.drawStaticText(cx, cy, text(e.name));
+        painter.drawStaticText(cx + nameWidth + gap, cy, text(values[size_t(i)]));
     }
 }

@@ -4,21 +4,16 @@
 #include "display/chart/PlotTypes.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <optional>
 #include <vector>
 
 class QPainter;
-
-// A horizontal line across the plot at a value of the left axis.
-struct PlotLevelLine
-{
-    double value = 0;
-    QColor colour;
-    Qt::PenStyle style = Qt::DashLine;
-    bool operator==(const PlotLevelLine&) const = default;
-};
 
 // One line of the readout box: a curve's name and its value, in the curve's colour.
 struct PlotReadoutEntry
@@ -29,9 +24,10 @@ struct PlotReadoutEntry
     bool operator==(const PlotReadoutEntry&) const = default;
 };
 
-// What a chart draws over its cached image at every paint: level lines, the cursor line
-// with its readout box, and a note in the corner. None of it touches the curves, so
-// changing it costs a paint, never a redraw of the series.
+// What a chart draws over its cached image at every paint: the cursor line with its
+// readout box, and a note in the corner. None of it touches the curves, so changing it
+// costs a paint, never a redraw of the series. The box is laid out once per content and
+// kept as an image: a batch that only moves it costs a copy.
 class PlotOverlay
 {
 public:
@@ -40,11 +36,8 @@ public:
         QColor text;
         QColor back;
         QColor frame;
+        bool operator==(const Colours&) const = default;
     };
-
-    const std::vector<PlotLevelLine>& levelLines() const { return m_levels; }
-    // True when the lines changed.
-    bool setLevelLines(std::vector<PlotLevelLine> lines);
 
     // The cursor at sample x, with the box's heading and lines.
     void showReadout(double x, const QString& heading, std::vector<PlotReadoutEntry> entries);
@@ -56,19 +49,27 @@ public:
     const QString& cornerNote() const { return m_note; }
     void setCornerNote(const QString& text) { m_note = text; }
 
-    bool isEmpty() const { return m_levels.empty() && !m_cursorX && m_note.isEmpty(); }
+    bool isEmpty() const { return !m_cursorX && m_note.isEmpty(); }
 
     // Draws inside the plot rectangle with the scales of the last redraw.
-    void draw(QPainter& painter, const PlotRect& plot, const PlotScale& x, const PlotScale& y,
+    void draw(QPainter& painter, const PlotRect& plot, const PlotScale& x,
               const Colours& colours) const;
 
 private:
     void drawReadout(QPainter& painter, const QRect& inside, int cursor,
                      const Colours& colours) const;
+    void renderBox(const QFont& font, int maxHeight, const Colours& colours) const;
+    // Texts laid out once and reused: names never change and values repeat, and laying
+    // a text out costs far more than drawing it.
+    const QStaticText& text(const QString& s) const;
 
-    std::vector<PlotLevelLine> m_levels;
     std::optional<double> m_cursorX;
     QString m_heading;
     std::vector<PlotReadoutEntry> m_entries;
     QString m_note;
+    mutable QHash<QString, QStaticText> m_texts;
+    mutable QImage m_box; // null: to be laid out at the next paint
+    mutable QFont m_boxFont;
+    mutable int m_boxMaxHeight = 0;
+    mutable Colours m_boxColours;
 };

@@ -145,9 +145,19 @@ void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)
 
 void PlotRaster::dashedHorizontal(int y, int xFrom, int xTo, QRgb colour)
 {
+    patternHorizontal(y, xFrom, xTo, colour, 3, 6);
+}
+
+void PlotRaster::dottedHorizontal(int y, int xFrom, int xTo, QRgb colour)
+{
+    patternHorizontal(y, xFrom, xTo, colour, 1, 3);
+}
+
+void PlotRaster::patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int on, int period)
+{
     const int step = xTo >= xFrom ? 1 : -1;
     for (int i = 0, x = xFrom;; ++i, x += step) {
-        if (i % 6 < 3)
+        if (i % period < on)
             put(x, y, colour);
         if (x == xTo)
             break;

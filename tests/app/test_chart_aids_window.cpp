@@ -144,18 +144,18 @@ TEST_F(ChartAidsWindowTest, ThresholdLinesFollowTheThresholdEditor)
 
     const CPlotCtrl* differChart = view->chart(CWaveView::Differ);
     // The editor's values as the run started: 200 with release ratio 50 for every channel.
-    ASSERT_EQ(differChart->overlay().levelLines().size(), 8u);
-    EXPECT_EQ(differChart->overlay().levelLines()[0].value, 200);
-    EXPECT_EQ(differChart->overlay().levelLines()[1].value, 100);
+    ASSERT_EQ(differChart->levelLines().size(), 8u);
+    EXPECT_EQ(differChart->levelLines()[0].value, 200);
+    EXPECT_EQ(differChart->levelLines()[1].value, 100);
 
     // Typing moves the line at once, before the value is stored.
     editor->fingerEdit(0)->setText("345");
-    EXPECT_EQ(differChart->overlay().levelLines()[0].value, 345);
+    EXPECT_EQ(differChart->levelLines()[0].value, 345);
     editor->secondEdit(0)->setText("40");
-    EXPECT_EQ(differChart->overlay().levelLines()[1].value, 138);
+    EXPECT_EQ(differChart->levelLines()[1].value, 138);
     // A value out of range has no line.
     editor->fingerEdit(0)->setText("3");
-    EXPECT_EQ(differChart->overlay().levelLines().size(), 6u);
+    EXPECT_EQ(differChart->levelLines().size(), 6u);
     stop(*frame);
 }
 

@@ -112,39 +112,41 @@ TEST_F(ChartAidsTest, ThresholdLinesFollowTheLevelsOfTheShownChannels)
 
     // TK0 has no threshold; the others a dashed threshold and a dotted release line.
     view->setThresholdLevels(levels({{5, 150}, {12, 180}}, 50), true);
-    EXPECT_EQ(differChart->overlay().levelLines(),
-              (std::vector<PlotLevelLine>{{150, tk5, Qt::DashLine},
-                                          {75, tk5, Qt::DotLine},
-                                          {180, tk12, Qt::DashLine},
-                                          {90, tk12, Qt::DotLine}}));
+    EXPECT_EQ(differChart->levelLines(), (std::vector<PlotLevelLine>{{150, tk5.rgb(), false},
+                                                                     {75, tk5.rgb(), true},
+                                                                     {180, tk12.rgb(), false},
+                                                                     {90, tk12.rgb(), true}}));
     for (int k : {CWaveView::BaseLine, CWaveView::RawData})
-        EXPECT_TRUE(view->chart(k)->overlay().levelLines().empty()) << k;
+        EXPECT_TRUE(view->chart(k)->levelLines().empty()) << k;
 
-    // The line is on screen, in the channel's colour, at the threshold's row.
+    // On screen, in the channel's colour, at their rows: half of the threshold's pixels
+    // (dashed), a third of the release level's (dotted).
     const QImage shot = differChart->grab().toImage();
-    const int row = differChart->axis(PlotSlot::Left)->ValueToPixel(150);
     const PlotRect plot = differChart->plotRect();
-    int coloured = 0;
-    for (int x = plot.left + 2; x < plot.right - 1; ++x)
-        coloured += shot.pixelColor(x, row) == tk5;
-    EXPECT_GT(coloured, plot.width() / 3);
+    for (auto [value, share] : {std::pair{150, 2}, std::pair{75, 3}}) {
+        const int row = differChart->axis(PlotSlot::Left)->ValueToPixel(value);
+        int coloured = 0;
+        for (int x = plot.left + 1; x < plot.right; ++x)
+            coloured += shot.pixelColor(x, row) == tk5;
+        EXPECT_NEAR(coloured, (plot.width() - 1) / share, plot.width() / 20) << value;
+    }
 
     // An edit moves the line at once; a hidden channel loses its lines.
     view->setThresholdLevels(levels({{5, 120}, {12, 180}}, 60), true);
-    EXPECT_EQ(differChart->overlay().levelLines()[0].value, 120);
-    EXPECT_EQ(differChart->overlay().levelLines()[1].value, 72);
+    EXPECT_EQ(differChart->levelLines()[0].value, 120);
+    EXPECT_EQ(differChart->levelLines()[1].value, 72);
     view->setPositionVisible(0, false);
-    EXPECT_EQ(differChart->overlay().levelLines().size(), 2u);
+    EXPECT_EQ(differChart->levelLines().size(), 2u);
     view->setPositionVisible(0, true);
 
     // 显示阈值线 off: gone, and remembered over the project's default.
     view->runCommand(CWaveView::kCmdThresholdLines);
-    EXPECT_TRUE(differChart->overlay().levelLines().empty());
+    EXPECT_TRUE(differChart->levelLines().empty());
     auto again = makeView();
     feed(*again);
     again->setThresholdLevels(levels({{5, 150}}, 50), true);
     EXPECT_FALSE(again->thresholdLinesShown());
-    EXPECT_TRUE(again->chart(CWaveView::Differ)->overlay().levelLines().empty());
+    EXPECT_TRUE(again->chart(CWaveView::Differ)->levelLines().empty());
 }
 
 TEST_F(ChartAidsTest, ThresholdLinesByDefaultOnlyWithAProject)
@@ -153,10 +155,10 @@ TEST_F(ChartAidsTest, ThresholdLinesByDefaultOnlyWithAProject)
     feed(*view);
     view->setThresholdLevels(levels({{5, 150}}, 50), false);
     EXPECT_FALSE(view->thresholdLinesShown());
-    EXPECT_TRUE(view->chart(CWaveView::Differ)->overlay().levelLines().empty());
+    EXPECT_TRUE(view->chart(CWaveView::Differ)->levelLines().empty());
     view->setThresholdLevels(levels({{5, 150}}, 50), true);
     EXPECT_TRUE(view->thresholdLinesShown());
-    EXPECT_EQ(view->chart(CWaveView::Differ)->overlay().levelLines().size(), 2u);
+    EXPECT_EQ(view->chart(CWaveView::Differ)->levelLines().size(), 2u);
     QAction* item = nullptr;
     for (QAction* a : view->contextMenu()->actions())
         if (a->data().toInt() == CWaveView::kCmdThresholdLines)
@@ -197,6 +199,16 @@ TEST_F(ChartAidsTest, ReadoutListsEveryChartsValuesAtTheSampleUnderTheMouse)
     EXPECT_EQ(view->chart(CWaveView::Differ)->overlay().cursorX(), 30.0);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(view->chart(k)->redrawCount(), redraws[k]) << k;
+    // The box is on screen beside the cursor, in the chart's background colour.
+    const QImage shot = raw->grab().toImage();
+    const int cursor = raw->axis(PlotSlot::Bottom)->ValueToPixel(30);
+    EXPECT_EQ(shot.pixelColor(cursor, y), raw->title().colour);
+    EXPECT_EQ(shot.pixelColor(cursor + 12, raw->plotRect().top + 6), raw->backgroundColor());
+
+    // New batches leave the cursor on its sample, until the sample scrolls out.
+    feed(*view);
+    EXPECT_EQ(raw->overlay().cursorX(), 30.0);
+    EXPECT_EQ(raw->overlay().readout()[0].value, 1500 + differ(0, 30));
 
     // A hidden channel leaves the box; the mouse leaving the plot hides it everywhere.
     view->setPositionVisible(1, false);
