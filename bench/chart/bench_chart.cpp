@@ -212,6 +212,35 @@ void BM_OverlayDraw(benchmark::State& state)
 }
 BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMicrosecond);
 
+// The aids' own share of a batch, too small to tell apart in the whole batch on a busy
+// machine: the Differ chart's redraw without and with its 72 level lines...
+void BM_DifferRedraw(benchmark::State& state)
+{
+    auto view = makeView();
+    Stream stream;
+    for (int i = 0; i < 15; ++i)
+        view->addBatch(stream.next());
+    if (state.range(0))
+        turnAidsOn(*view, false);
+    for (auto _ : state)
+        view->chart(CWaveView::Differ)->Redraw();
+}
+BENCHMARK(BM_DifferRedraw)->ArgName("lines")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ...and the readout following its sample on the three charts after a batch.
+void BM_ReadoutFollow(benchmark::State& state)
+{
+    auto view = makeView();
+    Stream stream;
+    for (int i = 0; i < 15; ++i)
+        view->addBatch(stream.next());
+    turnAidsOn(*view, false);
+    const PlotRect plot = view->chart(CWaveView::RawData)->plotRect();
+    for (auto _ : state)
+        view->showReadout(CWaveView::RawData, (plot.left + plot.right) / 2);
+}
+BENCHMARK(BM_ReadoutFollow)->Unit(benchmark::kMicrosecond);
+
 // A mouse move over a chart of 108 series x 100,000 points with every aid on: the readout
 // of all three charts follows, and each chart paints once.
 void BM_CursorMove100k(benchmark::State& state)

@@ -331,7 +331,7 @@ void CPlotCtrl::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, m_image);
     const CPlotAxis* bottom = axis(PlotSlot::Bottom);
     if (!m_overlay.isEmpty() && bottom && !m_image.isNull())
-        m_overlay.draw(painter, m_plot, bottom->scale(), {m_title.colour, m_background, m_border});
+        m_overlay.draw(painter, m_plot, bottom->scale(), overlayColours());
     if (m_zoomActive) {
         painter.setPen(QPen(m_zoomColour, 1));
         painter.setBrush(Qt::NoBrush);
@@ -469,7 +469,7 @@ void CPlotCtrl::showReadoutAt(double x)
         return;
     }
     m_overlay.showReadout(x, QString::number(x, 'f', 0), std::move(entries));
-    update();
+    updateReadoutArea();
 }
 
 void CPlotCtrl::hideReadout()
@@ -477,7 +477,16 @@ void CPlotCtrl::hideReadout()
     if (!m_overlay.cursorX())
         return;
     m_overlay.hideReadout();
-    update();
+    updateReadoutArea();
+}
+
+void CPlotCtrl::updateReadoutArea()
+{
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    const QRect now =
+        bottom ? m_overlay.readoutArea(m_plot, bottom->scale(), font(), overlayColours()) : QRect();
+    update(m_readoutArea.united(now));
+    m_readoutArea = now;
 }
 
 void CPlotCtrl::mouseReleaseEvent(QMouseEvent* event)

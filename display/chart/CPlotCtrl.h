@@ -101,6 +101,9 @@ private:
     void drawBackground(QPainter& painter);
     void drawChart(PlotRect area);
     void placeScrollBars();
+    PlotOverlay::Colours overlayColours() const { return {m_title.colour, m_background, m_border}; }
+    // Repaints where the cursor and box were and where they go now.
+    void updateReadoutArea();
     void forwardToSeries(QMouseEvent* event);
     bool insidePlot(QPoint p) const;
 
@@ -132,5 +135,6 @@ private:
     QColor m_zoomColour{Qt::white};
     bool m_standardCursor = true;
     PlotOverlay m_overlay;
+    QRect m_readoutArea; // where the cursor and box were last put
     std::vector<PlotLevelLine> m_levels;
 };

@@ -15,20 +15,26 @@ void PlotOverlay::showReadout(double x, const QString& heading,
     m_box = QImage();
 }
 
+QRect PlotOverlay::inside(const PlotRect& plot)
+{
+    return QRect(plot.left + 1, plot.top + 1, plot.width() - 1, plot.height() - 1);
+}
+
 void PlotOverlay::draw(QPainter& painter, const PlotRect& plot, const PlotScale& x,
                        const Colours& colours) const
 {
-    const QRect inside(plot.left + 1, plot.top + 1, plot.width() - 1, plot.height() - 1);
-    if (inside.width() <= 0 || inside.height() <= 0)
+    const QRect in = inside(plot);
+    if (in.width() <= 0 || in.height() <= 0)
         return;
     painter.save();
-    painter.setClipRect(inside);
+    painter.setClipRect(in);
     if (m_cursorX) {
         const int px = x.valueToPixel(*m_cursorX);
-        if (px >= inside.left() && px <= inside.right()) {
+        if (px >= in.left() && px <= in.right()) {
             painter.setPen(QPen(colours.text, 0, Qt::SolidLine));
-            painter.drawLine(px, inside.top(), px, inside.bottom());
-            drawReadout(painter, inside, px, colours);
+            painter.drawLine(px, in.top(), px, in.bottom());
+            prepareBox(painter.font(), in, colours);
+            painter.drawImage(boxRect(in, px).topLeft(), m_box);
         }
     }
     if (!m_note.isEmpty()) {
@@ -36,7 +42,7 @@ void PlotOverlay::draw(QPainter& painter, const PlotRect& plot, const PlotScale&
         bold.setBold(true);
         painter.setFont(bold);
         const QFontMetrics fm(bold);
-        const QRect box(inside.right() - fm.horizontalAdvance(m_note) - 12, inside.top() + 4,
+        const QRect box(in.right() - fm.horizontalAdvance(m_note) - 12, in.top() + 4,
                         fm.horizontalAdvance(m_note) + 8, fm.height() + 4);
         painter.fillRect(box, colours.back);
         painter.setPen(colours.frame);
@@ -60,18 +66,33 @@ const QStaticText& PlotOverlay::text(const QString& s) const
     return *it;
 }
 
-void PlotOverlay::drawReadout(QPainter& painter, const QRect& inside, int cursor,
-                              const Colours& colours) const
+QRect PlotOverlay::readoutArea(const PlotRect& plot, const PlotScale& x, const QFont& font,
+                               const Colours& colours) const
+{
+    const QRect in = inside(plot);
+    if (!m_cursorX || in.width() <= 0 || in.height() <= 0)
+        return {};
+    const int px = x.valueToPixel(*m_cursorX);
+    if (px < in.left() || px > in.right())
+        return {};
+    prepareBox(font, in, colours);
+    return QRect(px, in.top(), 1, in.height()).united(boxRect(in, px)).intersected(in);
+}
+
+void PlotOverlay::prepareBox(const QFont& font, const QRect& inside, const Colours& colours) const
 {
     const int maxHeight = inside.height() - 8;
-    if (m_box.isNull() || m_boxFont != painter.font() || m_boxMaxHeight != maxHeight ||
+    if (m_box.isNull() || m_boxFont != font || m_boxMaxHeight != maxHeight ||
         !(m_boxColours == colours))
-        renderBox(painter.font(), maxHeight, colours);
-    // Beside the cursor, on the side with room.
+        renderBox(font, maxHeight, colours);
+}
+
+QRect PlotOverlay::boxRect(const QRect& inside, int cursor) const
+{
     int left = cursor + 8;
     if (left + m_box.width() > inside.right())
         left = std::max(inside.left(), cursor - 8 - m_box.width());
-    painter.drawImage(left, inside.top() + 4, m_box);
+    return QRect(QPoint(left, inside.top() + 4), m_box.size());
 }
 
 void PlotOverlay::renderBox(const QFont& font, int maxHeight, const Colours& colours) const

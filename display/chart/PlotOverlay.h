@@ -54,10 +54,17 @@ public:
     // Draws inside the plot rectangle with the scales of the last redraw.
     void draw(QPainter& painter, const PlotRect& plot, const PlotScale& x,
               const Colours& colours) const;
+    // Where the cursor line and the readout box go (empty without a cursor in the plot),
+    // so that a move repaints only there. Lays the box out when its content changed.
+    QRect readoutArea(const PlotRect& plot, const PlotScale& x, const QFont& font,
+                      const Colours& colours) const;
 
 private:
-    void drawReadout(QPainter& painter, const QRect& inside, int cursor,
-                     const Colours& colours) const;
+    static QRect inside(const PlotRect& plot);
+    // Lays the box out unless the one kept fits the content, font, height and colours.
+    void prepareBox(const QFont& font, const QRect& inside, const Colours& colours) const;
+    // The box beside the cursor, on the side with room.
+    QRect boxRect(const QRect& inside, int cursor) const;
     void renderBox(const QFont& font, int maxHeight, const Colours& colours) const;
     // Texts laid out once and reused: names never change and values repeat, and laying
     // a text out costs far more than drawing it.
