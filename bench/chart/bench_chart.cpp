@@ -135,6 +135,15 @@ void reportMemory(benchmark::State& state, const CWaveView& view)
     state.counters["all_B_per_pt"] = double(bytes + objects) / double(points);
 }
 
+// A view in scroll display whose curves already hold their 500 points (15 batches).
+std::unique_ptr<CWaveView> scrolledView(Stream& stream)
+{
+    auto view = makeView();
+    for (int i = 0; i < 15; ++i)
+        view->addBatch(stream.next());
+    return view;
+}
+
 // The reading aids on: a threshold and a release line per channel on the Differ chart,
 // the cursor with its readout over the middle of the RawData chart; with autoRange the
 // value axes of the three charts follow the data too.
@@ -162,10 +171,8 @@ void paintCharts(CWaveView& view)
 // paint the charts after the batch.
 void BM_ScrollBatch500(benchmark::State& state)
 {
-    auto view = makeView();
     Stream stream;
-    for (int i = 0; i < 15; ++i)
-        view->addBatch(stream.next());
+    auto view = scrolledView(stream);
     if (state.range(0))
         turnAidsOn(*view, false);
     for (int k = 0; k < 3; ++k)
@@ -190,10 +197,8 @@ BENCHMARK(BM_ScrollBatch500)
 // (the image itself is copied to the screen with or without them).
 void BM_OverlayDraw(benchmark::State& state)
 {
-    auto view = makeView();
     Stream stream;
-    for (int i = 0; i < 15; ++i)
-        view->addBatch(stream.next());
+    auto view = scrolledView(stream);
     turnAidsOn(*view);
     std::array<QImage, 3> images;
     for (int k = 0; k < 3; ++k)
@@ -216,10 +221,8 @@ BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMicrosecond);
 // machine: the Differ chart's redraw without and with its 72 level lines...
 void BM_DifferRedraw(benchmark::State& state)
 {
-    auto view = makeView();
     Stream stream;
-    for (int i = 0; i < 15; ++i)
-        view->addBatch(stream.next());
+    auto view = scrolledView(stream);
     if (state.range(0))
         turnAidsOn(*view, false);
     for (auto _ : state)
@@ -230,10 +233,8 @@ BENCHMARK(BM_DifferRedraw)->ArgName("lines")->Arg(0)->Arg(1)->Unit(benchmark::kM
 // ...and the readout following its sample on the three charts after a batch.
 void BM_ReadoutFollow(benchmark::State& state)
 {
-    auto view = makeView();
     Stream stream;
-    for (int i = 0; i < 15; ++i)
-        view->addBatch(stream.next());
+    auto view = scrolledView(stream);
     turnAidsOn(*view, false);
     const PlotRect plot = view->chart(CWaveView::RawData)->plotRect();
     for (auto _ : state)
