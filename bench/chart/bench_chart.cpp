@@ -243,7 +243,7 @@ void BM_ReadoutFollow(benchmark::State& state)
 BENCHMARK(BM_ReadoutFollow)->Unit(benchmark::kMicrosecond);
 
 // A mouse move over a chart of 108 series x 100,000 points with every aid on: the readout
-// of all three charts follows, and each chart paints once.
+// of all three charts follows, and the charts paint where the cursors and boxes moved.
 void BM_CursorMove100k(benchmark::State& state)
 {
     auto view = makeView();
@@ -263,7 +263,8 @@ void BM_CursorMove100k(benchmark::State& state)
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), raw->mapToGlobal(QPointF(x, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(raw, &move);
-        paintCharts(*view);
+        // Painted as the program paints: only the regions the move marked.
+        QApplication::processEvents();
     }
     if (raw->redrawCount() != redraws)
         state.SkipWithError("a mouse move redrew the curves");
