@@ -141,6 +141,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     });
     buildViews();
     buildPanes();
+    wireChartAids();
 
     m_panes->setText(pane::Baud, QString::number(m_baud));
     m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
@@ -322,6 +323,8 @@ void CMainFrame::updateCommandStates()
     in.thresholdPaneShown = m_thresholdDock->isVisible();
     in.gridPaneShown = m_gridDock->isVisible();
     in.displayPaneShown = m_displayDock->isVisible();
+    in.paused = m_run->isRunning() && m_run->isPaused();
+    in.keepLastRun = m_profile.keepLastRun();
     const QHash<int, CommandState> states = commandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         QAction* act = m_actions.value(it.key());

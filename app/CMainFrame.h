@@ -119,6 +119,11 @@ private:
     void outerPageChanged(int page);
     void innerPageChanged(int page);
     void portsChanged();
+    // The waveform view's threshold lines, pause note and the rows counter pane.
+    void wireChartAids();
+    void showThresholdLines();
+    void showRowCounter();
+    void showPauseState();
 
     // Shows or hides a docking pane from the 视图 menu, only on the page it belongs to.
     void togglePane(QDockWidget* pane, bool onThisPage);

@@ -47,6 +47,7 @@ enum : int
     ViewThresholdPane = 32860,
     ViewGridPane = 32861,
     ViewDisplayPane = 32862,
+    KeepLastRun = 32870,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,
@@ -67,5 +68,6 @@ enum : int
     Firmware = 111,
     Adapter = 112,
     Mode = 113,
+    Rows = 114,
 };
 } // namespace pane

@@ -7,6 +7,9 @@ QHash<int, CommandState> commandStates(const CommandInputs& in)
     QHash<int, CommandState> s;
     for (int id : {cmd::Start, cmd::PauseContinue, cmd::Stop})
         s[id] = {in.debugPageShown, false, false};
+    // Pressed while the display stands still.
+    s[cmd::PauseContinue] = {in.debugPageShown, true, in.paused};
+    s[cmd::KeepLastRun] = {true, true, in.keepLastRun};
 
     const auto group = [&](int id, int selected, int value, bool enabled) {
         s[id] = {enabled, true, selected == value};

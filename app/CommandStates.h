@@ -19,6 +19,8 @@ struct CommandInputs
     bool thresholdPaneShown = false;
     bool gridPaneShown = false;
     bool displayPaneShown = false;
+    bool paused = false; // a run goes on with its display paused
+    bool keepLastRun = false;
 };
 
 struct CommandState

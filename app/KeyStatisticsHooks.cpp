@@ -2,10 +2,10 @@
 
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
-#include "tuning/ui/CTKTHRDlg.h"
-#include "tuning/ui/CTKTHRWnd.h"
 #include "tuning/KeyDetectorSetup.h"
 #include "tuning/Project.h"
+#include "tuning/ui/CTKTHRDlg.h"
+#include "tuning/ui/CTKTHRWnd.h"
 #include "tuning/ui/ProjectPage.h"
 
 #include <QLineEdit>

@@ -57,6 +57,11 @@ void CMainFrame::onCommand(int id)
     case cmd::PauseContinue:
         if (debugPageShown())
             m_run->pauseResume();
+        showPauseState();
+        break;
+    case cmd::KeepLastRun:
+        m_profile.setKeepLastRun(!m_profile.keepLastRun());
+        updateCommandStates();
         break;
     case cmd::Stop:
     case cmd::StopAlt:
@@ -195,6 +200,7 @@ void CMainFrame::openDataLimitDialog()
         m_maxRows = int(dialog.value());
         m_profile.setMaxThDataCount(m_maxRows);
         m_run->setMaxRows(m_maxRows);
+        showRowCounter();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "app/CDebugView.h"
 #include "app/CommandIds.h"
 #include "app/StatusPanes.h"
+#include "display/RowCounter.h"
+#include "display/ThresholdLevels.h"
 #include "display/ui/CCaptionWindow.h"
 #include "display/ui/CDisplaySettingsDlg.h"
 #include "display/ui/CDisplaySettingsWnd.h"
@@ -12,25 +14,43 @@
 #include "display/ui/CWaveView.h"
 #include "display/ui/KeyStatisticsView.h"
 #include "link/RunControl.h"
+#include "tuning/Project.h"
 #include "tuning/ui/CPropertiesWnd.h"
+#include "tuning/ui/CTKTHRDlg.h"
+#include "tuning/ui/CTKTHRWnd.h"
 #include "tuning/ui/ProjectPage.h"
+
+#include <QAction>
 
 void CMainFrame::runStarted()
 {
     m_keyStats->resetRun();
     m_waveView->removeAllSeries();
+    // A sheet kept from the last run goes now (without keeping, the stop emptied it).
+    if (m_profile.keepLastRun())
+        m_sheetView->resetRun();
+    // The worker turns the display on only after this report.
+    m_waveView->setPaused(false);
 }
 
 void CMainFrame::runEnded()
 {
-    m_waveView->removeAllSeries();
-    m_sheetView->resetRun();
-    updateCommandStates();
+    // Kept, the charts and the sheet of the run can still be looked at, zoomed and panned.
+    if (!m_profile.keepLastRun()) {
+        m_waveView->removeAllSeries();
+        m_sheetView->resetRun();
+    }
+    showPauseState();
+    showRowCounter();
 }
 
 void CMainFrame::batchReady(const TouchFrame& frame)
 {
     m_keyStats->addBatch(frame);
+    // Batches come only while the display runs: a pause shown from before the run ends.
+    const QAction* pause = m_actions.value(cmd::PauseContinue);
+    if (m_waveView->paused() || (pause && pause->isChecked()))
+        showPauseState();
     if (m_dataPage == 1)
         m_sheetView->addBatch(frame);
     else
@@ -87,6 +107,41 @@ void CMainFrame::logNotice(const QString& text)
 void CMainFrame::appendRows(const TouchFrame& frame, bool firstBatch, int maxRows)
 {
     m_doc.rows().appendBatch(frame, firstBatch, maxRows);
+    showRowCounter();
+}
+
+void CMainFrame::wireChartAids()
+{
+    CTKTHRDlg* thresholds = m_page->thresholds()->dialog();
+    connect(thresholds, &CTKTHRDlg::thresholdsEdited, this, &CMainFrame::showThresholdLines);
+    connect(m_project.get(), &Project::recordChanged, this, &CMainFrame::showThresholdLines);
+    connect(m_project.get(), &Project::titleChanged, this, &CMainFrame::showThresholdLines);
+    showThresholdLines();
+    showRowCounter();
+}
+
+void CMainFrame::showThresholdLines()
+{
+    const CTKTHRDlg* thresholds = m_page->thresholds()->dialog();
+    m_waveView->setThresholdLevels(
+        ThresholdLevels(thresholds->typedFingers(), thresholds->releaseRatio()),
+        m_project->isOpen());
+}
+
+void CMainFrame::showRowCounter()
+{
+    // The header line is not a row; the limit counts the lines after it.
+    const qint64 rows = std::max<qint64>(0, m_doc.rows().size() - 1);
+    const bool full = RowCounter::atLimit(rows, m_maxRows);
+    m_panes->setText(pane::Rows, RowCounter::text(rows, m_maxRows));
+    m_panes->setBackground(pane::Rows, full ? QColor(255, 191, 0) : QColor());
+    m_panes->setToolTip(pane::Rows, RowCounter::toolTip(rows, m_maxRows));
+}
+
+void CMainFrame::showPauseState()
+{
+    m_waveView->setPaused(m_run->isRunning() && m_run->isPaused());
+    updateCommandStates();
 }
 
 void CMainFrame::firstBatch(const TouchFrame& frame)

@@ -48,7 +48,9 @@ MenuDescription settingsMenu(bool full)
                  {cmd::BaseLineRaw, "BaseLine显示原始数据"},
                  {0, {}},
                  {cmd::CaptionGroup2, "按键有效标志位字幕显示"},
-                 {cmd::BeepGroup2, "按键有效标志位声音提示"}}};
+                 {cmd::BeepGroup2, "按键有效标志位声音提示"},
+                 {0, {}},
+                 {cmd::KeepLastRun, "停止后保留曲线"}}};
     }
     return {"设置",
             {{cmd::RawDataRaw, "RawData显示原始数据"},
@@ -63,7 +65,9 @@ MenuDescription settingsMenu(bool full)
              {cmd::CaptionGroup1, "双频1按键有效标志位字幕显示"},
              {cmd::BeepGroup1, "双频1按键有效标志位声音提示"},
              {cmd::CaptionGroup0, "双频2按键有效标志位字幕显示"},
-             {cmd::BeepGroup0, "双频2按键有效标志位声音提示"}}};
+             {cmd::BeepGroup0, "双频2按键有效标志位声音提示"},
+             {0, {}},
+             {cmd::KeepLastRun, "停止后保留曲线"}}};
 }
 
 } // namespace

@@ -20,6 +20,7 @@ StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
         {pane::Firmware, "V0.0"},
         {pane::Adapter, ""},
         {pane::Mode, ""},
+        {pane::Rows, "已保存 0/2000 行"},
     };
     for (const auto& p : panes) {
         auto* label = new QLabel(QString::fromUtf8(p.text), bar);

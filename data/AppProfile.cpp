@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
 
 namespace {
 QMutex s_redirectMutex;
@@ -206,6 +207,36 @@ QString AppProfile::axisMax(Kind kind) const
 {
     return getString(kindSection(kind), QStringLiteral("MAX"),
                      kind == Differ ? QStringLiteral("200") : QStringLiteral("3000"));
+}
+
+int AppProfile::thresholdLines() const
+{
+    return std::clamp(getInt(kWaveView, QStringLiteral("ThresholdLines"), -1), -1, 1);
+}
+
+void AppProfile::setThresholdLines(bool on)
+{
+    putInt(kWaveView, QStringLiteral("ThresholdLines"), on ? 1 : 0);
+}
+
+bool AppProfile::keepLastRun() const
+{
+    return getInt(kSettings, QStringLiteral("KeepLastRun"), 0) != 0;
+}
+
+void AppProfile::setKeepLastRun(bool on)
+{
+    putInt(kSettings, QStringLiteral("KeepLastRun"), on ? 1 : 0);
+}
+
+bool AppProfile::autoRange(Kind kind) const
+{
+    return getInt(kindSection(kind), QStringLiteral("AUTO"), 0) != 0;
+}
+
+void AppProfile::setAutoRange(Kind kind, bool on)
+{
+    putInt(kindSection(kind), QStringLiteral("AUTO"), on ? 1 : 0);
 }
 
 void AppProfile::setAxisRange(Kind kind, const QString& min, const QString& max)

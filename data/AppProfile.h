@@ -58,6 +58,12 @@ public:
     void setMaxPoint(int points);
     bool removePoints() const; // "m_bRemovePoints"
     void setRemovePoints(bool scroll);
+    // "ThresholdLines": -1 while the user never chose (the view decides), else 0 or 1.
+    int thresholdLines() const;
+    void setThresholdLines(bool on);
+    // "KeepLastRun" (section "Settings"): the charts and sheet stay after a run ends.
+    bool keepLastRun() const;
+    void setKeepLastRun(bool on);
 
     // "UI_Color": key is one of kUiColorKeys.
     uint32_t uiColor(const QString& key) const;
@@ -71,6 +77,9 @@ public:
     QString axisMin(Kind kind) const;
     QString axisMax(Kind kind) const;
     void setAxisRange(Kind kind, const QString& min, const QString& max);
+    // "AUTO": the value axis follows the data (default off).
+    bool autoRange(Kind kind) const;
+    void setAutoRange(Kind kind, bool on);
     static QString kindSection(Kind kind);
 
     // 0x00BBGGRR <-> QColor

@@ -1,4 +1,5 @@
-// Batches, full redraws and memory of the waveform view at 1920 x 1080 with 108 series.
+// Batches, full redraws, mouse moves and memory of the waveform view at 1920 x 1080 with
+// 108 series.
 
 #include "data/AppProfile.h"
 #include "data/TouchFrame.h"
@@ -6,6 +7,8 @@
 #include "display/ui/chart/CPlotCtrl.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -16,7 +19,7 @@
 
 namespace {
 
-constexpr int kChannels = kChannelCount;
+constexpr int kChannels = 36;
 
 // Touch-like values: a baseline per channel with noise and now and then a touch.
 class Stream
@@ -132,18 +135,142 @@ void reportMemory(benchmark::State& state, const CWaveView& view)
     state.counters["all_B_per_pt"] = double(bytes + objects) / double(points);
 }
 
-// One batch of 40 samples in scroll display at 500 points: append, drop, redraw.
-void BM_ScrollBatch500(benchmark::State& state)
+// A view in scroll display whose curves already hold their 500 points (15 batches).
+std::unique_ptr<CWaveView> scrolledView(Stream& stream)
 {
     auto view = makeView();
-    Stream stream;
     for (int i = 0; i < 15; ++i)
         view->addBatch(*stream.next());
-    for (auto _ : state)
+    return view;
+}
+
+// The reading aids on: a threshold and a release line per channel on the Differ chart,
+// the cursor with its readout over the middle of the RawData chart; with autoRange the
+// value axes of the three charts follow the data too.
+void turnAidsOn(CWaveView& view, bool autoRange = true)
+{
+    std::array<int, kChannels> fingers;
+    for (int ch = 0; ch < kChannels; ++ch)
+        fingers[size_t(ch)] = 60 + ch;
+    view.setThresholdLevels(ThresholdLevels(fingers, 50), true);
+    for (int k = 0; k < 3; ++k)
+        view.setAutoRange(k, autoRange);
+    const PlotRect plot = view.chart(CWaveView::RawData)->plotRect();
+    view.showReadout(CWaveView::RawData, (plot.left + plot.right) / 2);
+}
+
+// What the screen gets after a batch: each chart paints its image (and the aids over it).
+void paintCharts(CWaveView& view)
+{
+    for (int k = 0; k < 3; ++k)
+        view.chart(k)->repaint();
+}
+
+// One batch of 40 samples in scroll display at 500 points: append, drop, redraw.
+// Arguments: 1 with threshold lines and readout on, 1 with automatic value axes, 1 to
+// paint the charts after the batch.
+void BM_ScrollBatch500(benchmark::State& state)
+{
+    Stream stream;
+    auto view = scrolledView(stream);
+    if (state.range(0))
+        turnAidsOn(*view, false);
+    for (int k = 0; k < 3; ++k)
+        view->setAutoRange(k, state.range(1) != 0);
+    for (auto _ : state) {
         view->addBatch(*stream.next());
+        if (state.range(2))
+            paintCharts(*view);
+    }
     reportMemory(state, *view);
 }
-BENCHMARK(BM_ScrollBatch500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBatch500)
+    ->ArgNames({"aids", "auto", "paint"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// What the cursor and readout cost at a paint: each chart's overlay drawn onto its image
+// (the image itself is copied to the screen with or without them).
+void BM_OverlayDraw(benchmark::State& state)
+{
+    Stream stream;
+    auto view = scrolledView(stream);
+    turnAidsOn(*view);
+    std::array<QImage, 3> images;
+    for (int k = 0; k < 3; ++k)
+        images[size_t(k)] = view->chart(k)->image();
+    for (auto _ : state)
+        for (int k = 0; k < 3; ++k) {
+            const CPlotCtrl* chart = view->chart(k);
+            QPainter painter(&images[size_t(k)]);
+            painter.setFont(chart->font());
+            chart->overlay().draw(painter, chart->plotRect(),
+                                  chart->axis(PlotSlot::Bottom)->scale(),
+                                  {Qt::white, Qt::black, Qt::white});
+        }
+    state.counters["lines"] = double(view->chart(CWaveView::Differ)->levelLines().size());
+    state.counters["entries"] = double(view->chart(0)->overlay().readout().size());
+}
+BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMicrosecond);
+
+// The aids' own share of a batch, too small to tell apart in the whole batch on a busy
+// machine: the Differ chart's redraw without and with its 72 level lines...
+void BM_DifferRedraw(benchmark::State& state)
+{
+    Stream stream;
+    auto view = scrolledView(stream);
+    if (state.range(0))
+        turnAidsOn(*view, false);
+    for (auto _ : state)
+        view->chart(CWaveView::Differ)->Redraw();
+}
+BENCHMARK(BM_DifferRedraw)->ArgName("lines")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ...and the readout following its sample on the three charts after a batch.
+void BM_ReadoutFollow(benchmark::State& state)
+{
+    Stream stream;
+    auto view = scrolledView(stream);
+    turnAidsOn(*view, false);
+    const PlotRect plot = view->chart(CWaveView::RawData)->plotRect();
+    for (auto _ : state)
+        view->showReadout(CWaveView::RawData, (plot.left + plot.right) / 2);
+}
+BENCHMARK(BM_ReadoutFollow)->Unit(benchmark::kMicrosecond);
+
+// A mouse move over a chart of 108 series x 100,000 points with every aid on: the readout
+// of all three charts follows, and the charts paint where the cursors and boxes moved.
+void BM_CursorMove100k(benchmark::State& state)
+{
+    auto view = makeView();
+    view->runCommand(CWaveView::kCmdCompress);
+    Stream stream;
+    fillSeries(*view, stream, 100000);
+    turnAidsOn(*view);
+    redrawAll(*view);
+    paintCharts(*view);
+    CPlotCtrl* raw = view->chart(CWaveView::RawData);
+    const PlotRect plot = raw->plotRect();
+    const int y = (plot.top + plot.bottom) / 2;
+    int x = plot.left + 1;
+    const int redraws = raw->redrawCount();
+    for (auto _ : state) {
+        x = x + 7 < plot.right ? x + 7 : plot.left + 1;
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), raw->mapToGlobal(QPointF(x, y)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(raw, &move);
+        // Painted as the program paints: only the regions the move marked.
+        QApplication::processEvents();
+    }
+    if (raw->redrawCount() != redraws)
+        state.SkipWithError("a mouse move redrew the curves");
+    state.counters["entries"] = double(raw->overlay().readout().size());
+}
+BENCHMARK(BM_CursorMove100k)->Unit(benchmark::kMillisecond);
 
 // Arguments: points per series, then 1 for the random walk (0: touch-like data).
 void BM_FullRedraw(benchmark::State& state)
@@ -163,18 +290,26 @@ BENCHMARK(BM_FullRedraw)
     ->Unit(benchmark::kMillisecond);
 
 // A batch in compress display on a long run: every batch moves the time axis.
+// Argument: 1 with automatic value axes.
 void BM_CompressBatch100k(benchmark::State& state)
 {
     auto view = makeView();
     view->runCommand(CWaveView::kCmdCompress);
     Stream stream;
     fillSeries(*view, stream, 100000);
+    for (int k = 0; k < 3; ++k)
+        view->setAutoRange(k, state.range(0) != 0);
     for (int i = 0; i < 2500 + 1; ++i)
         stream.next(); // serials continue after the filled points
     for (auto _ : state)
         view->addBatch(*stream.next());
 }
-BENCHMARK(BM_CompressBatch100k)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CompressBatch100k)
+    ->ArgName("auto")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
 

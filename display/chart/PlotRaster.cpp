@@ -145,11 +145,31 @@ void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)
 
 void PlotRaster::dashedHorizontal(int y, int xFrom, int xTo, QRgb colour)
 {
+    patternHorizontal(y, xFrom, xTo, colour, 3, 6);
+}
+
+void PlotRaster::dottedHorizontal(int y, int xFrom, int xTo, QRgb colour)
+{
+    patternHorizontal(y, xFrom, xTo, colour, 1, 3);
+}
+
+void PlotRaster::patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int on, int period)
+{
+    if (y < m_top || y > m_bottom)
+        return;
+    // The pattern counts from the start pixel, in the direction of the line.
     const int step = xTo >= xFrom ? 1 : -1;
-    for (int i = 0, x = xFrom;; ++i, x += step) {
-        if (i % 6 < 3)
-            put(x, y, colour);
-        if (x == xTo)
-            break;
+    const int lo = std::max(std::min(xFrom, xTo), m_left);
+    const int hi = std::min(std::max(xFrom, xTo), m_right);
+    if (lo > hi)
+        return;
+    QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
+    // Walked left to right whatever the direction; the phase steps with it.
+    int phase = (lo - xFrom) * step % period;
+    for (int x = lo; x <= hi; ++x) {
+        if (phase < on)
+            row[x] = colour;
+        phase = step > 0 ? (phase + 1 == period ? 0 : phase + 1)
+                         : (phase == 0 ? period - 1 : phase - 1);
     }
 }

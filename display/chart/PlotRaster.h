@@ -19,9 +19,13 @@ public:
     // A dashed line of 3 pixels on, 3 off, counted from the start pixel.
     void dashedVertical(int x, int yFrom, int yTo, QRgb colour);
     void dashedHorizontal(int y, int xFrom, int xTo, QRgb colour);
+    // A dotted line: one pixel on, two off.
+    void dottedHorizontal(int y, int xFrom, int xTo, QRgb colour);
 
 private:
     void lineInside(QPoint a, QPoint b, QRgb colour);
+    // `on` pixels of every `period`, counted from the start pixel.
+    void patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int on, int period);
     void vertical(int x, int yFrom, int yTo, QRgb colour); // yFrom <= yTo
     bool inside(QPoint p) const
     {

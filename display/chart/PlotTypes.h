@@ -11,6 +11,15 @@ struct SPlotPoint
 };
 static_assert(sizeof(SPlotPoint) == 16);
 
+// A horizontal line across the plot at a value of the left axis, drawn over the curves.
+struct PlotLevelLine
+{
+    double value = 0;
+    uint32_t rgb = 0;    // 0xAARRGGBB
+    bool dotted = false; // else dashed
+    bool operator==(const PlotLevelLine&) const = default;
+};
+
 enum class PlotSlot
 {
     Left = 0,

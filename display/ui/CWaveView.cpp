@@ -42,6 +42,8 @@ CWaveView::CWaveView(QWidget* parent) : QWidget(parent)
         m_chartColours[i] = profile.uiColor(QLatin1String(AppProfile::kUiColorKeys[i]));
     for (int ch = 0; ch < kPositions; ++ch)
         m_ownChannelColours[ch] = profile.tkColor(ch);
+    m_thresholdChoice = profile.thresholdLines();
+    m_clock.start();
     createCharts(profile);
     buildMenu();
     layoutCharts();
@@ -55,7 +57,9 @@ void CWaveView::createCharts(const AppProfile& profile)
         auto* chart = new CPlotCtrl(this, kFirstChartId + k);
         m_charts[k] = chart;
         connect(chart, &CPlotCtrl::contextMenuRequested, this,
-                [this](const QPoint& at) { m_menu->popup(at); });
+                [this, k](const QPoint& at) { popupMenu(k, at); });
+        connect(chart, &CPlotCtrl::cursorMoved, this, [this, k](int x) { showReadout(k, x); });
+        connect(chart, &CPlotCtrl::cursorLeft, this, [this] { showReadout(-1, 0); });
         chart->SuspendRefresh();
         chart->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         chart->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
@@ -75,6 +79,8 @@ void CWaveView::createCharts(const AppProfile& profile)
         bottom->SetAutoMode(CPlotAxis::FullAuto);
         chart->ResumeRefresh();
     }
+    for (int k = 0; k < kKinds; ++k)
+        m_autoRange[k] = profile.autoRange(kindOf(k));
     applyChartColours();
 }
 
@@ -93,12 +99,18 @@ void CWaveView::buildMenu()
     add(kCmdAxisRange, "纵坐标轴设置");
     add(kCmdColours, "颜色设置");
     add(kCmdClear, "清屏");
+    m_menu->addSeparator();
+    m_thresholdAction = add(kCmdThresholdLines, "显示阈值线");
+    m_autoRangeAction = add(kCmdAutoRange, "自动纵坐标");
+    m_thresholdAction->setCheckable(true);
+    m_autoRangeAction->setCheckable(true);
     auto* group = new QActionGroup(m_menu.get());
     for (QAction* a : {m_compressAction, m_scrollAction}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     (m_bRemovePoints == 0 ? m_compressAction : m_scrollAction)->setChecked(true);
+    syncMenuChecks();
 }
 
 void CWaveView::setDialogs(WaveDialogs* dialogs)
@@ -172,6 +184,7 @@ void CWaveView::addBatch(const TouchFrame& frame)
     const int m = std::clamp<int>(frame.sampleCount, 0, TouchFrame::kMaxSamples);
     const int n = std::min<int>(frame.channelCount, TouchFrame::kMaxChannels);
     const uint64_t mask = frame.displayMask;
+    std::copy_n(frame.channelIds, n, m_channelIds.begin());
     double x[TouchFrame::kMaxSamples];
     double values[TouchFrame::kMaxSamples];
     for (int s = 0; s < m; ++s)
@@ -206,6 +219,7 @@ void CWaveView::addBatch(const TouchFrame& frame)
                 m_charts[k]->AttachSeries(slot);
                 slot->SetOrdering(1);
                 const unsigned ch = frame.channelIds[p];
+                slot->setName(QStringLiteral("TK%1").arg(ch));
                 slot->setColour(AppProfile::toColor(
                     ch < unsigned(kChannelCount) ? (*m_channelColours)[ch] : 0xFFFFFF));
             } else if (!slot->isVisible()) {
@@ -225,9 +239,12 @@ void CWaveView::addBatch(const TouchFrame& frame)
         for (int p = n; p < kPositions; ++p)
             removeSeries(k, p);
     }
+    fitAutoRanges();
     for (int k = 0; k < kKinds; ++k)
         if (shown[k])
             m_charts[k]->ResumeRefresh();
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::removeSeries(int kind, int position)
@@ -245,8 +262,11 @@ void CWaveView::removeAllSeries()
         m_charts[k]->SuspendRefresh();
         for (int p = 0; p < kPositions; ++p)
             removeSeries(k, p);
+        m_fit[k].reset();
         m_charts[k]->ResumeRefresh();
     }
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::setPositionVisible(int position, bool visible)
@@ -257,6 +277,8 @@ void CWaveView::setPositionVisible(int position, bool visible)
         if (!m_charts[k]->isHidden())
             if (CPlotLineSeries* s = m_series[k * kPositions + position])
                 s->setVisible(visible);
+    updateLevelLines();
+    refreshReadout();
 }
 
 void CWaveView::setDifferTimeAxis()
@@ -266,7 +288,7 @@ void CWaveView::setDifferTimeAxis()
 
 void CWaveView::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_menu->popup(event->globalPos());
+    popupMenu(m_menuChart, event->globalPos());
 }
 
 void CWaveView::runCommand(int id)
@@ -289,6 +311,12 @@ void CWaveView::runCommand(int id)
         break;
     case kCmdClear:
         removeAllSeries();
+        break;
+    case kCmdThresholdLines:
+        setThresholdLinesShown(!thresholdLinesShown());
+        break;
+    case kCmdAutoRange:
+        setAutoRange(m_menuChart, !m_autoRange[m_menuChart]);
         break;
     default:
         break;
@@ -329,7 +357,9 @@ void CWaveView::applyAxisRanges(const std::array<int, 3>& minimum,
         m_axisMax[k] = maximum[k];
         profile.setAxisRange(kindOf(k), QString::number(m_axisMin[k]),
                              QString::number(m_axisMax[k]));
-        m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
+        // An automatic axis keeps following its data; the range applies when it is off.
+        if (!m_autoRange[k])
+            m_charts[k]->axis(PlotSlot::Left)->SetRange(m_axisMin[k], m_axisMax[k]);
     }
 }
 

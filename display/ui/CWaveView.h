@@ -1,12 +1,16 @@
 #pragma once
 
 #include "data/Channels.h"
+#include "display/ThresholdLevels.h"
+#include "display/chart/PlotAutoRange.h"
 #include "display/ui/WaveDialogs.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct TouchFrame;
 class CPlotCtrl;
@@ -41,6 +45,8 @@ public:
     static constexpr int kCmdClear = 32789;
     static constexpr int kCmdAxisRange = 32790;
     static constexpr int kCmdColours = 32791;
+    static constexpr int kCmdThresholdLines = 32880;
+    static constexpr int kCmdAutoRange = 32881;
 
     explicit CWaveView(QWidget* parent = nullptr);
     ~CWaveView() override;
@@ -60,6 +66,26 @@ public:
     // bits directly, then calls onDisplayLayoutChanged.
     unsigned displayLayout() const { return m_displayLayout; }
     void setDisplayLayout(unsigned bits) { m_displayLayout = bits & 7u; }
+
+    // The finger thresholds and release levels per channel number; the Differ chart draws
+    // them for its shown curves. Without a choice of the user, lines show while a project
+    // is open.
+    void setThresholdLevels(const ThresholdLevels& levels, bool projectOpen);
+    bool thresholdLinesShown() const;
+    void setThresholdLinesShown(bool on);
+    // The value axis of one chart follows its visible data ("自动纵坐标"); off restores
+    // the profile's range.
+    bool autoRange(int kind) const { return m_autoRange[kind]; }
+    void setAutoRange(int kind, bool on);
+    // The charts say "已暂停" while the display stands still.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
+    // The mouse over chart `kind` at a pixel column: every shown chart reads out the
+    // sample there, and keeps it while batches come; -1 hides the readout.
+    void showReadout(int kind, int pixelX);
+    // The chart the context menu acts on (自动纵坐标).
+    int menuChart() const { return m_menuChart; }
+    void setMenuChart(int kind);
 
     // Runs a command of the context menu by its id.
     void runCommand(int id);
@@ -102,6 +128,11 @@ private:
     void editAxisRanges();
     void editColours();
     void removeSeries(int kind, int position);
+    void popupMenu(int kind, const QPoint& at);
+    void syncMenuChecks();
+    void updateLevelLines();
+    void fitAutoRanges();
+    void refreshReadout();
 
     std::array<CPlotCtrl*, kKinds> m_charts{};
     std::array<CPlotLineSeries*, kKinds * kPositions> m_series{};
@@ -114,6 +145,19 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QAction* m_compressAction = nullptr;
     QAction* m_scrollAction = nullptr;
+    QAction* m_thresholdAction = nullptr;
+    QAction* m_autoRangeAction = nullptr;
+
+    std::array<uint8_t, kPositions> m_channelIds{};
+    ThresholdLevels m_levels;
+    bool m_projectOpen = false;
+    int m_thresholdChoice = -1; // the profile's choice, -1: none yet
+    std::array<bool, kKinds> m_autoRange{};
+    std::array<PlotAutoRange, kKinds> m_fit;
+    QElapsedTimer m_clock;
+    bool m_paused = false;
+    int m_menuChart = Differ;
+    std::optional<double> m_cursorSample; // the sample read out, none: no readout
 
     WaveNoDialogs m_noDialogs;
     WaveDialogs* m_dialogs = &m_noDialogs;

@@ -12,6 +12,7 @@
 #include "platform/ModuleDir.h"
 #include "platform/testing/RecordingServices.h"
 #include "support/QXSupport.h"
+#include "tests/app/MainWindowTesting.h"
 #include "tools/qxsim/Simulator.h"
 
 #include "display/DisplaySettingsCore.h"
@@ -45,31 +46,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        const QString root = m_dir.path();
-        QDir().mkpath(root + "/Dll");
-        QDir().mkpath(root + "/run");
-        qputenv("XDG_RUNTIME_DIR", (root + "/run").toLocal8Bit());
-        ModuleDir::setOverride(root);
-        AppProfile::redirectForTests(root + "/profile");
         CsvFile::setRememberedPath(QString()); // program-wide: an earlier test's save
-        writeSettings(1);
     }
 
-    void writeSettings(int rateModel)
-    {
-        QFile settings(m_dir.path() + "/Dll/Settings.dll");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("[Settings]\r\nRateModel=%1\r\n[Baudrate]\r\ntotal=1\r\n"
-                                      "baudrate0=1000000\r\ninit=1000000\r\n")
-                           .arg(rateModel)
-                           .toLatin1());
-    }
-
-    void TearDown() override
-    {
-        ModuleDir::setOverride(QString());
-        AppProfile::redirectForTests(QString());
-    }
+    void writeSettings(int rateModel) { ASSERT_TRUE(m_dir.writeSettings(rateModel)); }
 
     std::unique_ptr<qxsim::Simulator> startSimulator(uint8_t layout = 0)
     {
@@ -115,7 +95,7 @@ protected:
         return frame;
     }
 
-    QTemporaryDir m_dir;
+    ProgramFolder m_dir;
     ScopedServices m_services;
 };
 
@@ -193,17 +173,6 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
-}
-
-// Every series of the waveform view that would be drawn (visible and holding points).
-int drawnCurves(CMainFrame& f)
-{
-    int drawn = 0;
-    for (int k = 0; k < 3; ++k)
-        for (int p = 0; p < CWaveView::kPositions; ++p)
-            if (const CPlotLineSeries* s = f.waveView()->seriesAt(k, p))
-                drawn += s->isVisible() && s->PointCount() > 0;
-    return drawn;
 }
 
 TEST_F(MainWindowTest, EveryChannelOffEmptiesTheCharts)

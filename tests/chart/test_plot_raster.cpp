@@ -117,4 +117,21 @@ TEST(PlotRaster, DashesAreThreeOnThreeOff)
         EXPECT_EQ(img.pixel(x, 5) == kInk, x % 6 < 3) << x;
 }
 
+// Level lines cross the whole plot: the pattern keeps its phase from the start pixel
+// however the clip cuts it, leftwards too, and a row outside the clip draws nothing.
+TEST(PlotRaster, HorizontalPatternsKeepTheirPhaseWhenClipped)
+{
+    QImage img = blank();
+    PlotRaster r(img, QRect(10, 0, 20, 20)); // columns 10..29
+    r.dottedHorizontal(2, 4, 40, kInk);
+    r.dashedHorizontal(3, 35, 0, kInk);  // leftwards
+    r.dottedHorizontal(25, 0, 40, kInk); // below the clip
+    for (int x = 0; x < img.width(); ++x) {
+        const bool inside = x >= 10 && x <= 29;
+        EXPECT_EQ(img.pixel(x, 2) == kInk, inside && (x - 4) % 3 == 0) << x;
+        EXPECT_EQ(img.pixel(x, 3) == kInk, inside && (35 - x) % 6 < 3) << x;
+        EXPECT_NE(img.pixel(x, 25), kInk) << x;
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
+#include "data/TouchFrame.h"
 #include "display/KeyStatisticsTable.h"
 #include "display/ui/KeyStatisticsView.h"
-#include "data/TouchFrame.h"
 #include "platform/testing/RecordingServices.h"
 
 #include <QDir>

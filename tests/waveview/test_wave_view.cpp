@@ -389,8 +389,15 @@ TEST_F(WaveViewTest, ContextMenuCommandsInOrder)
 {
     auto view = makeView();
     const std::vector<std::pair<int, QString>> expected = {
-        {32786, "压缩显示"},     {32787, "滚动显示"}, {32788, "滚动显示数据最大个数设置"},
-        {32790, "纵坐标轴设置"}, {32791, "颜色设置"}, {32789, "清屏"}};
+        {32786, "压缩显示"},
+        {32787, "滚动显示"},
+        {32788, "滚动显示数据最大个数设置"},
+        {32790, "纵坐标轴设置"},
+        {32791, "颜色设置"},
+        {32789, "清屏"},
+        {0, ""}, // separator before the reading aids
+        {32880, "显示阈值线"},
+        {32881, "自动纵坐标"}};
     const QList<QAction*> actions = view->contextMenu()->actions();
     ASSERT_EQ(actions.size(), int(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -55,10 +55,13 @@ CTKTHRDlg::CTKTHRDlg(Project& project, QWidget* parent)
         c.finger->setAlignment(Qt::AlignCenter);
         c.finger->installEventFilter(this);
         connect(c.finger, &QLineEdit::returnPressed, this, &CTKTHRDlg::confirm);
+        connect(c.finger, &QLineEdit::textChanged, this, &CTKTHRDlg::thresholdsEdited);
         c.second = new QLineEdit(this);
         c.second->setObjectName(QStringLiteral("edit%1").arg(1200 + k));
         c.second->setMaxLength(5);
         c.second->setValidator(digits());
+        if (k == 0) // the release ratio in debugging mode
+            connect(c.second, &QLineEdit::textChanged, this, &CTKTHRDlg::thresholdsEdited);
         c.toggle = new QPushButton(this);
         c.toggle->setObjectName(QStringLiteral("button%1").arg(3047 + k));
         connect(c.toggle, &QPushButton::clicked, this, [this, k] { toggleClicked(k); });
@@ -156,6 +159,8 @@ void CTKTHRDlg::showTable()
     m_replace->setVisible(debug);
     m_hysteresis->setText(QString::number(m_table.hysteresis()));
     relayout();
+    // The shown channels may have changed with the texts staying the same.
+    emit thresholdsEdited();
 }
 
 void CTKTHRDlg::relayout()
@@ -259,6 +264,25 @@ ConfigMenu::Fingers CTKTHRDlg::shownFingers()
             fingers[c.channel] = int(c.finger);
     }
     return fingers;
+}
+
+ConfigMenu::Fingers CTKTHRDlg::typedFingers() const
+{
+    ConfigMenu::Fingers fingers;
+    fingers.fill(-1);
+    for (int k = 0; k < m_table.shownCount(); ++k) {
+        const int channel = m_table.columns()[k].channel;
+        const qint64 finger = ThresholdTable::parseFinger(m_columns[k].finger->text());
+        if (channel >= 0 && channel < int(fingers.size()) && ThresholdTable::inRange(finger))
+            fingers[channel] = int(finger);
+    }
+    return fingers;
+}
+
+int CTKTHRDlg::releaseRatio() const
+{
+    return debugging() ? ThresholdRules::ratioValue(m_columns[0].second->text())
+                       : m_project.record().noTouchRatio();
 }
 
 bool CTKTHRDlg::eventFilter(QObject* watched, QEvent* event)

@@ -50,6 +50,11 @@ public:
     // The finger value of every shown column by channel, as typed (-1: not a value, or a
     // channel not shown), for 导出配置.
     ConfigMenu::Fingers shownFingers();
+    // The same as the edits show them now, without taking them into the form's state.
+    ConfigMenu::Fingers typedFingers() const;
+    // The confirm-release ratio in use (percent): as typed in debugging mode (-1 when it
+    // is not a number), the record's in project mode.
+    int releaseRatio() const;
 
     QLabel* caption() const { return m_caption; }
     QLabel* channelLabel(int k) const { return m_columns[k].label; }
@@ -62,6 +67,9 @@ public:
 signals:
     // A finger value or long-key flag was written into the record.
     void recordEdited();
+    // A finger value or the release ratio was typed or shown anew (the charts' threshold
+    // lines follow at once, before the value is stored).
+    void thresholdsEdited();
     // The height the shown columns need at the current width changed.
     void contentHeightChanged(int height);
 

@@ -1,6 +1,7 @@
 #include "display/ui/chart/CPlotCtrl.h"
 
 #include "display/chart/PlotRaster.h"
+#include "display/chart/PlotReadout.h"
 #include "display/chart/PlotZoom.h"
 #include "display/ui/chart/CPlotScrollBar.h"
 
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr PlotSlot kSlotOrder[] = {PlotSlot::Left, PlotSlot::Bottom, PlotSlot::Right,
@@ -33,6 +35,8 @@ CPlotCtrl::CPlotCtrl(QWidget* parent, int id)
     // The right button pans; a menu opened on its press would take the drag (and run the
     // item under the release). The menu comes from a click instead.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The value readout follows the mouse without a button held.
+    setMouseTracking(true);
     m_legend.control = this;
     m_title.control = this;
 }
@@ -160,6 +164,17 @@ void CPlotCtrl::drawChart(PlotRect area)
         s->drawAll(m_image);
         if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
             labels = labels || !base->pointLabels().empty();
+    }
+    if (const CPlotAxis* left = axis(PlotSlot::Left); left && !m_levels.empty()) {
+        PlotRaster inside(m_image, QRect(m_plot.left + 1, m_plot.top + 1, m_plot.width() - 1,
+                                         m_plot.height() - 1));
+        for (const PlotLevelLine& l : m_levels) {
+            const int y = left->ValueToPixel(l.value);
+            if (l.dotted)
+                inside.dottedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
+            else
+                inside.dashedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
+        }
     }
     if (labels || m_legend.visible) {
         QPainter painter(&m_image);
@@ -314,6 +329,9 @@ void CPlotCtrl::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_background);
     else
         painter.drawImage(0, 0, m_image);
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    if (!m_overlay.isEmpty() && bottom && !m_image.isNull())
+        m_overlay.draw(painter, m_plot, bottom->scale(), overlayColours());
     if (m_zoomActive) {
         painter.setPen(QPen(m_zoomColour, 1));
         painter.setBrush(Qt::NoBrush);
@@ -385,7 +403,90 @@ void CPlotCtrl::mouseMoveEvent(QMouseEvent* event)
             bar->setVisible(bar->geometry().contains(p));
     }
     setCursor(m_standardCursor || !insidePlot(p) ? Qt::ArrowCursor : Qt::BlankCursor);
+    if (insidePlot(p))
+        emit cursorMoved(p.x());
+    else
+        emit cursorLeft();
     forwardToSeries(event);
+}
+
+void CPlotCtrl::leaveEvent(QEvent*)
+{
+    emit cursorLeft();
+}
+
+void CPlotCtrl::setLevelLines(std::vector<PlotLevelLine> lines)
+{
+    if (lines == m_levels)
+        return;
+    m_levels = std::move(lines);
+    Redraw();
+}
+
+void CPlotCtrl::setCornerNote(const QString& text)
+{
+    if (text == m_overlay.cornerNote())
+        return;
+    m_overlay.setCornerNote(text);
+    update();
+}
+
+std::optional<double> CPlotCtrl::sampleNear(int pixelX) const
+{
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    if (!bottom)
+        return std::nullopt;
+    const double x = bottom->PixelToValue(pixelX);
+    std::optional<double> best;
+    for (const auto& [id, s] : m_series) {
+        const auto* points = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(s.get());
+        if (!points || !s->isVisible())
+            continue;
+        if (const auto i = PlotReadout::nearestIndex(points->store(), x)) {
+            const double sx = points->point(*i).x;
+            if (!best || std::abs(sx - x) < std::abs(*best - x))
+                best = sx;
+        }
+    }
+    return best;
+}
+
+void CPlotCtrl::showReadoutAt(double x)
+{
+    std::vector<PlotReadoutEntry> entries;
+    entries.reserve(m_series.size());
+    for (const auto& [id, s] : m_series) {
+        const auto* points = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(s.get());
+        if (!points || !s->isVisible())
+            continue;
+        if (const auto y = PlotReadout::valueAt(points->store(), x))
+            entries.push_back(
+                {s->name().isEmpty() ? QStringLiteral("#%1").arg(id) : s->name(), s->colour(), *y});
+    }
+    if (entries.empty()) {
+        // The sample has left every curve (scrolled out, or the curves went).
+        hideReadout();
+        return;
+    }
+    m_overlay.showReadout(x, QString::number(x, 'f', 0), std::move(entries));
+    updateReadoutArea();
+}
+
+void CPlotCtrl::hideReadout()
+{
+    if (!m_overlay.cursorX())
+        return;
+    m_overlay.hideReadout();
+    updateReadoutArea();
+}
+
+void CPlotCtrl::updateReadoutArea()
+{
+    const CPlotAxis* bottom = axis(PlotSlot::Bottom);
+    const QRect now =
+        bottom ? m_overlay.readoutArea(m_plot, bottom->scale(), font(), overlayColours()) : QRect();
+    update(m_readoutArea.united(now));
+    m_readoutArea = now;
 }
 
 void CPlotCtrl::mouseReleaseEvent(QMouseEvent* event)

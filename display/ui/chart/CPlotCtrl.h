@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/chart/CPlotTitle.h"
+#include "display/chart/PlotOverlay.h"
 #include "display/chart/PlotTypes.h"
 #include "display/ui/chart/CPlotAxis.h"
 #include "display/ui/chart/CPlotLegend.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 // A line chart window. Everything is drawn into an off-screen image that paint only
 // copies; changes are bracketed by SuspendRefresh / ResumeRefresh so that many of them
@@ -66,9 +68,24 @@ public:
 
     static QColor paletteColour(unsigned index);
 
+    // Drawn over the cached image: changing these repaints, it never redraws the curves.
+    const PlotOverlay& overlay() const { return m_overlay; }
+    // Level lines are drawn into the image over the curves (a change redraws).
+    const std::vector<PlotLevelLine>& levelLines() const { return m_levels; }
+    void setLevelLines(std::vector<PlotLevelLine> lines);
+    void setCornerNote(const QString& text);
+    // The x of the stored sample nearest to a pixel column, over the visible curves.
+    std::optional<double> sampleNear(int pixelX) const;
+    // The cursor line at sample x and a box with each visible curve's value there.
+    void showReadoutAt(double x);
+    void hideReadout();
+
 signals:
     // A right click without movement: the owner shows its context menu there.
     void contextMenuRequested(const QPoint& globalPos);
+    // The mouse moved over the plot (pixel column) or left it.
+    void cursorMoved(int pixelX);
+    void cursorLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,11 +95,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void drawBackground(QPainter& painter);
     void drawChart(PlotRect area);
     void placeScrollBars();
+    PlotOverlay::Colours overlayColours() const { return {m_title.colour, m_background, m_border}; }
+    // Repaints where the cursor and box were and where they go now.
+    void updateReadoutArea();
     void forwardToSeries(QMouseEvent* event);
     bool insidePlot(QPoint p) const;
 
@@ -113,4 +134,7 @@ private:
     QPoint m_zoomStart, m_zoomEnd;
     QColor m_zoomColour{Qt::white};
     bool m_standardCursor = true;
+    PlotOverlay m_overlay;
+    QRect m_readoutArea; // where the cursor and box were last put
+    std::vector<PlotLevelLine> m_levels;
 };
