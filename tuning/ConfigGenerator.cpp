@@ -266,12 +266,15 @@ bool generate(const Job& job, Report* report)
 
     bool ok = true;
     for (const RewriteRequest& r : all) {
-        ok = HeaderRewriter::rewriteFile(r) && ok;
+        Result written = HeaderRewriter::rewriteFile(r);
         // The transmit line comes right after the debug library's baud rate.
         if (r.entries.first().key == QLatin1String(kBaudKey)) {
             if (const auto line = transmitLine(*job.record, *job.chip))
-                ok = HeaderRewriter::replaceLine(t.uartDebug, QLatin1String(kTxdKey), *line) && ok;
+                written.merge(
+                    HeaderRewriter::replaceLine(t.uartDebug, QLatin1String(kTxdKey), *line));
         }
+        Prompt::show(written);
+        ok = written.ok() && ok;
     }
     Report done;
     done.folder = t.projectFolder;

@@ -59,8 +59,10 @@ bool exportConfig(const ChipDescription& chip, const Fingers& fingers,
         out.finger[n] = uint16_t(fingers[n]);
         written += chip.tkEn[n] ? 1 : 0;
     }
-    if (!ConfigExport::writeBack(*header, chip.tkEn, out))
+    if (const Result written = ConfigExport::writeBack(*header, chip.tkEn, out); !written) {
+        Prompt::show(written);
         return false;
+    }
     Prompt::message(
         QStringLiteral("导出配置完成：%1\n已写入 %2 个通道的手指触摸值").arg(*header).arg(written),
         Prompt::Icon::Information);

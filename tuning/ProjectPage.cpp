@@ -1,5 +1,8 @@
 #include "tuning/ProjectPage.h"
 
+#include "platform/Prompt.h"
+#include "platform/Result.h"
+
 #include "tuning/COptionView.h"
 #include "tuning/CPropertiesWnd.h"
 #include "tuning/CTKTHRDlg.h"
@@ -105,35 +108,45 @@ void ProjectPage::storeFingerValues()
     m_thresholds->storeFingerValues();
 }
 
+namespace {
+
+bool shown(const Result& result)
+{
+    Prompt::show(result);
+    return result.ok();
+}
+
+} // namespace
+
 bool ProjectPage::newProject()
 {
-    return m_project.newProject();
+    return shown(m_project.newProject());
 }
 
 bool ProjectPage::openProject()
 {
-    return m_project.openProject();
+    return shown(m_project.openProject());
 }
 
 bool ProjectPage::save()
 {
     storeFingerValues();
-    return m_project.save();
+    return shown(m_project.save());
 }
 
 bool ProjectPage::saveAs()
 {
     storeFingerValues();
-    return m_project.saveAs();
+    return shown(m_project.saveAs());
 }
 
 void ProjectPage::close()
 {
-    m_project.close();
+    shown(m_project.close());
 }
 
 bool ProjectPage::confirmExit()
 {
     storeFingerValues();
-    return m_project.confirmExit();
+    return shown(m_project.confirmExit());
 }

@@ -276,13 +276,15 @@ bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touch
     RewriteRequest request{found->path,
                            {{QStringLiteral("#define QXTouchLib_FINGER_THRESHOLD"), 1,
                              HeaderRewriter::arrayValueText(values)}}};
-    bool ok = HeaderRewriter::rewriteFile(request);
+    Result written = HeaderRewriter::rewriteFile(request);
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_TOUCH_RATIO"), 11,
                         QString::number(ratioValue(touchRatio))}};
-    ok = HeaderRewriter::rewriteFile(request) && ok;
+    written.merge(HeaderRewriter::rewriteFile(request));
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO"), 9,
                         QString::number(ratioValue(releaseRatio))}};
-    ok = HeaderRewriter::rewriteFile(request) && ok;
+    written.merge(HeaderRewriter::rewriteFile(request));
+    Prompt::show(written);
+    const bool ok = written.ok();
     if (ok)
         Prompt::message(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
                                        "确认按键无效比例：%4")

@@ -160,9 +160,11 @@ TEST(ConfigExport, ImportAfterWriteBackGivesTheWrittenValues)
     EXPECT_TRUE(services.prompt.shown.isEmpty());
 
     EXPECT_FALSE(ConfigImport::importHeader(dir.filePath("none.h"), flags({}), c));
-    EXPECT_FALSE(ConfigExport::writeBack(dir.filePath("none.h"), flags({}), c));
-    EXPECT_EQ(services.prompt.texts(), QStringList({dir.filePath("none.h") + "打开失败！",
-                                                    dir.filePath("none.h") + "打开失败！"}));
+    const Result written = ConfigExport::writeBack(dir.filePath("none.h"), flags({}), c);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(services.prompt.texts() + written.texts(),
+              QStringList(
+                  {dir.filePath("none.h") + "打开失败！", dir.filePath("none.h") + "打开失败！"}));
 }
 
 class FindHeader : public ::testing::Test

@@ -10,7 +10,7 @@
 
 // Regenerates the firmware configuration of a saved project without a display, so a
 // firmware build can take its headers from a checked-in project file. Messages go to
-// stderr through the headless prompt; the Keil project is not opened.
+// stderr; the Keil project is not opened.
 int cliGenerate(const QStringList& args)
 {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
@@ -21,7 +21,10 @@ int cliGenerate(const QStringList& args)
     Project project(moduleDir);
     project.buildCatalogue();
     // Reading only: no lock, so generation runs while the program has the project open.
-    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath(), false))
+    const Result opened = project.openPath(QFileInfo(args.first()).absoluteFilePath(), false);
+    for (const QString& text : opened.texts())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    if (!opened)
         return 1;
     // Generating from defaults of some other chip would write wrong headers: stop instead.
     if (!QFileInfo(project.catalogue().deviceFilePath(moduleDir)).isFile())
