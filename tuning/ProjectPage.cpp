@@ -10,6 +10,16 @@
 #include "tuning/ConfigMenu.h"
 #include "tuning/Project.h"
 
+namespace {
+
+bool shown(const Result& result)
+{
+    Prompt::show(result);
+    return result.ok();
+}
+
+} // namespace
+
 ProjectPage::ProjectPage(Project& project, QObject* parent)
     : QObject(parent), m_project(project), m_grid(new CPropertiesWnd(project)),
       m_thresholds(new CTKTHRWnd(project)), m_view(new COptionView(project))
@@ -85,7 +95,7 @@ void ProjectPage::loadImported(const ImportedConfig& imported)
 bool ProjectPage::importConfig()
 {
     ImportedConfig imported = m_imported.value_or(ImportedConfig());
-    if (!ConfigMenu::importConfig(m_project.chip(), imported))
+    if (!shown(ConfigMenu::importConfig(m_project.chip(), imported)))
         return false;
     m_imported = imported;
     loadImported(imported);
@@ -94,8 +104,8 @@ bool ProjectPage::importConfig()
 
 bool ProjectPage::exportConfig()
 {
-    return ConfigMenu::exportConfig(m_project.chip(), m_thresholds->dialog()->shownFingers(),
-                                    m_imported ? &*m_imported : nullptr);
+    return shown(ConfigMenu::exportConfig(m_project.chip(), m_thresholds->dialog()->shownFingers(),
+                                          m_imported ? &*m_imported : nullptr));
 }
 
 int ProjectPage::shownChannelCount() const
@@ -107,16 +117,6 @@ void ProjectPage::storeFingerValues()
 {
     m_thresholds->storeFingerValues();
 }
-
-namespace {
-
-bool shown(const Result& result)
-{
-    Prompt::show(result);
-    return result.ok();
-}
-
-} // namespace
 
 bool ProjectPage::newProject()
 {
