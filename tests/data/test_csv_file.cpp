@@ -2,9 +2,9 @@
 #include "data/CsvRunWriter.h"
 #include "data/SavedRowList.h"
 #include "link/TouchFrame.h"
-#include "platform/testing/FullDisk.h"
-#include "platform/testing/RecordingServices.h"
-#include "platform/testing/TestFiles.h"
+#include "tests/common/FullDisk.h"
+#include "tests/common/RecordingServices.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "data/OverlayIniFile.h"
 #include "data/SettingsFile.h"
 #include "platform/ModuleDir.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 
 #include <QDir>
 #include <QFile>

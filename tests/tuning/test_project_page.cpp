@@ -1,5 +1,5 @@
 #include "link/TouchFrame.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/COptionView.h"
 #include "tuning/CPropertiesWnd.h"
 #include "tuning/CTKTHRDlg.h"

@@ -4,7 +4,7 @@
 #include "display/CSetPointDlg.h"
 #include "display/DisplayDialogRules.h"
 #include "display/DisplayDialogs.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigGenerator.h"
 #include "tuning/ConfigImport.h"
@@ -19,7 +19,7 @@
 namespace {
 
 const QString kSource = QStringLiteral(QUILLON_SOURCE_DIR);
-const QString kGolden = kSource + "/tests/codegen/golden/";
+const QString kGolden = kSource + "/tests/tuning/golden/";
 const QString kDemo = QStringLiteral("QXF3032_Touch_Library_Code V3.0.1.0");
 
 QByteArray readAll(const QString& path)

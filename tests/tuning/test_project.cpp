@@ -1,5 +1,5 @@
 #include "data/CLogFile.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/PinRemap.h"
 #include "tuning/Project.h"
 #include "tuning/ProjectFile.h"

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigExport.h"
 #include "tuning/ConfigImport.h"
