@@ -19,6 +19,7 @@
 #include "link/RunControl.h"
 #include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
+#include "platform/Prompt.h"
 #include "platform/WritableFolder.h"
 #include "support/PortDiscovery.h"
 #include "tuning/Project.h"
@@ -156,7 +157,7 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
         m_baud = baud;
         m_panes->setText(pane::Baud, QString::number(baud));
     });
-    m_project->readDeviceFile(true);
+    Prompt::show(m_project->readDeviceFile(true));
     m_page->refresh();
 
     if (m_monitor.fd() >= 0) {

@@ -48,6 +48,7 @@ bool CQuillonApp::InitInstance()
 
     CIniFile ini;
     const SettingsFile settings = SettingsFile::load(ini);
+    Prompt::show(settings.loaded);
     m_frame = std::make_unique<CMainFrame>(settings);
 
     // A file named on the command line becomes the document.

@@ -14,6 +14,7 @@
 #include "link/ui/CVoltageDlg.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
+#include "platform/Result.h"
 #include "platform/Shell.h"
 #include "tuning/Project.h"
 #include "tuning/ui/ProjectPage.h"
@@ -206,14 +207,15 @@ void CMainFrame::openDataLimitDialog()
 
 void CMainFrame::saveData(bool askForName)
 {
-    const bool saved = askForName ? m_dataFile.SaveAs(m_doc.rows()) : m_dataFile.Save(m_doc.rows());
+    const Result saved =
+        askForName ? m_dataFile.SaveAs(m_doc.rows()) : m_dataFile.Save(m_doc.rows());
     if (saved) {
         m_doc.setPath(m_dataFile.filePath());
         // A run whose channel list changed is saved as several files.
         for (const QString& written : m_dataFile.writtenPaths())
             m_log.Write(QStringLiteral("保存文件：") + written);
-    } else if (!m_dataFile.errorText().isEmpty()) {
-        Prompt::message(m_dataFile.errorText(), Prompt::Icon::Error);
+    } else {
+        Prompt::show(saved);
     }
 }
 
@@ -221,9 +223,10 @@ void CMainFrame::replayData()
 {
     m_run->stop();
     PlaybackVector values;
-    // The reader shows its own message for a file that cannot be read or parsed.
-    if (!m_dataFile.Read(values))
+    if (const Result read = m_dataFile.Read(values); !read) {
+        Prompt::show(read);
         return;
+    }
     if (values.isEmpty()) {
         Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
         return;

@@ -5,6 +5,7 @@
 #include "link/RunControl.h"
 #include "platform/Chooser.h"
 #include "platform/ModuleDir.h"
+#include "platform/Prompt.h"
 #include "tuning/ConfigGenerator.h"
 #include "tuning/Project.h"
 #include "tuning/ui/ProjectPage.h"
@@ -85,7 +86,7 @@ void CMainFrame::generateCode()
         QApplication::processEvents();
         return !progress->wasCanceled();
     };
-    ConfigGenerator::generate(job);
+    Prompt::show(ConfigGenerator::generate(job));
 }
 
 void CMainFrame::openDocumentFile()

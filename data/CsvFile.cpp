@@ -5,7 +5,6 @@
 #include "data/SavedRowList.h"
 #include "platform/AtomicFile.h"
 #include "platform/Chooser.h"
-#include "platform/Prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +125,7 @@ CsvFile::ReadStatus CsvFile::readFile(const QString& path, PlaybackVector& value
     return parse(bytes, values);
 }
 
-bool CsvFile::choosePath(bool save)
+Result CsvFile::choosePath(bool save)
 {
     Chooser::FileRequest request;
     request.save = save;
@@ -134,67 +133,65 @@ bool CsvFile::choosePath(bool save)
     request.defaultName = QStringLiteral("QX");
     const std::optional<QString> chosen = Chooser::instance().chooseFile(request);
     if (!chosen)
-        return false;
+        return Result::failure();
     const QFileInfo info(*chosen);
     m_ext = info.suffix();
     m_title = info.completeBaseName();
     m_path = info.absoluteFilePath();
     m_name = info.fileName();
-    if (chosen->isEmpty() || m_name.isEmpty()) {
-        Prompt::message(QStringLiteral("文件名不能为空"));
-        return false;
-    }
-    return true;
+    if (chosen->isEmpty() || m_name.isEmpty())
+        return Result::failure(QStringLiteral("文件名不能为空"));
+    return {};
 }
 
-bool CsvFile::Read(PlaybackVector& values)
+Result CsvFile::Read(PlaybackVector& values)
 {
-    if (!choosePath(false))
-        return false;
+    if (Result chosen = choosePath(false); !chosen)
+        return chosen;
     switch (readFile(m_path, values)) {
     case ReadStatus::Ok:
-        return true;
+        return {};
     case ReadStatus::OpenFailed:
-        Prompt::message(QStringLiteral("打开文件失败"));
-        return false;
+        return Result::failure(QStringLiteral("打开文件失败"));
     case ReadStatus::Malformed:
         break;
     }
-    Prompt::message(QStringLiteral("加载文件错误！"));
-    return false;
+    return Result::failure(QStringLiteral("加载文件错误！"));
 }
 
-bool CsvFile::saveData(const QByteArray& data, bool ask)
+Result CsvFile::saveData(const QByteArray& data, bool ask)
 {
-    m_error.clear();
     m_written.clear();
+    QString error;
     if (!ask) {
         m_path = rememberedPath();
         const QFileInfo info(m_path);
         m_ext = info.suffix();
         m_title = info.completeBaseName();
         m_name = info.fileName();
-        return writeRun(m_path, data, &m_error, &m_written);
+        if (!writeRun(m_path, data, &error, &m_written))
+            return Result::failure(error, Result::Level::Error);
+        return {};
     }
-    if (!choosePath(true))
-        return false;
-    if (!writeRun(m_path, data, &m_error, &m_written))
-        return false; // the remembered path stays as it was
+    if (Result chosen = choosePath(true); !chosen)
+        return chosen;
+    if (!writeRun(m_path, data, &error, &m_written))
+        return Result::failure(error, Result::Level::Error); // the remembered path stays
     setRememberedPath(m_path);
-    return true;
+    return {};
 }
 
-bool CsvFile::Write(const QByteArrayList& lines)
+Result CsvFile::Write(const QByteArrayList& lines)
 {
     return saveData(lines.join(), true);
 }
 
-bool CsvFile::SaveAs(const SavedRowList& rows)
+Result CsvFile::SaveAs(const SavedRowList& rows)
 {
     return saveData(rows.contents(), true);
 }
 
-bool CsvFile::Save(const SavedRowList& rows)
+Result CsvFile::Save(const SavedRowList& rows)
 {
     return saveData(rows.contents(), rememberedPath().isEmpty());
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Result.h"
+
 class SavedRowList;
 
 // A whole CSV data file as the replay reads it: [n, channel numbers (n), then every number
@@ -19,32 +21,28 @@ class PrivateFile
 {
 public:
     virtual ~PrivateFile() = default;
-    virtual bool Read(PlaybackVector& values) = 0;
-    virtual bool Write(const QByteArrayList& lines) = 0;
+    virtual Result Read(PlaybackVector& values) = 0;
+    virtual Result Write(const QByteArrayList& lines) = 0;
 };
 
-// The CSV data file: save, save as and load through the chooser service. Failures to
-// write come back as error texts for the command to show ("文件打开失败：" + path); load
-// failures are shown here ("打开文件失败", "加载文件错误！").
+// The CSV data file: save, save as and load through the chooser service. Failures come
+// back in the result for the command to show: "文件打开失败：" + path and the like when
+// writing, "打开文件失败" or "加载文件错误！" when loading. A cancel fails without a text.
 class CsvFile : public PrivateFile
 {
 public:
     static constexpr int kMaxChannels = kChannelCount;
 
-    // Asks for a file to load and reads it into values; false when cancelled or failed
-    // (the message has then been shown).
-    bool Read(PlaybackVector& values) override;
-    // Save as: asks for a path, writes the lines and remembers the path. false when
-    // cancelled or failed; the failure text is in errorText().
-    bool Write(const QByteArrayList& lines) override;
+    // Asks for a file to load and reads it into values; values stay untouched unless it
+    // succeeds.
+    Result Read(PlaybackVector& values) override;
+    // Save as: asks for a path, writes the lines and remembers the path.
+    Result Write(const QByteArrayList& lines) override;
 
     // The same for the saved row list, written from one copy of its text.
-    bool SaveAs(const SavedRowList& rows);
+    Result SaveAs(const SavedRowList& rows);
     // Writes to the remembered path without asking, or behaves as SaveAs.
-    bool Save(const SavedRowList& rows);
-
-    // The failure of the last Write/Save/SaveAs; empty after a cancel.
-    const QString& errorText() const { return m_error; }
+    Result Save(const SavedRowList& rows);
 
     const QString& fileTitle() const { return m_title; }
     const QString& filePath() const { return m_path; }
@@ -85,13 +83,12 @@ public:
     static ReadStatus parse(QByteArrayView content, PlaybackVector& values);
 
 private:
-    bool choosePath(bool save);
-    bool saveData(const QByteArray& data, bool ask);
+    Result choosePath(bool save);
+    Result saveData(const QByteArray& data, bool ask);
 
     QString m_title;
     QString m_path;
     QString m_ext;
     QString m_name;
-    QString m_error;
     QStringList m_written;
 };

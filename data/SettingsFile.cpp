@@ -3,7 +3,6 @@
 #include "data/CIniFile.h"
 #include "data/OverlayIniFile.h"
 #include "platform/ModuleDir.h"
-#include "platform/Prompt.h"
 #include "platform/TextNumbers.h"
 #include "platform/WritableFolder.h"
 
@@ -47,7 +46,7 @@ SettingsFile SettingsFile::read(CCustomIniFile& ini)
         invalid = true;
     }
     if (invalid)
-        Prompt::message(QStringLiteral("读取波特率参数错误"));
+        out.loaded.note(QStringLiteral("读取波特率参数错误"), Result::Level::Warning);
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Result;
+
 // Every message box and question of the program goes through the one installed prompt
 // service, so tests can record the exact texts and script the answers.
 class Prompt
@@ -45,4 +47,6 @@ public:
                         const QString& caption = QString());
     static Answer question(const QString& text, Buttons buttons = Buttons::YesNo,
                            const QString& caption = QString());
+    // Shows each text of an operation's result in order, with the icon of its level.
+    static void show(const Result& result, const QString& caption = QString());
 };

@@ -1,6 +1,7 @@
 // The installed prompt, chooser and shell services and the headless ones used when none
 // is installed.
 #include "platform/HeadlessServices.h"
+#include "platform/Result.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +46,16 @@ void Prompt::message(const QString& text, Icon icon, const QString& caption)
 Prompt::Answer Prompt::question(const QString& text, Buttons buttons, const QString& caption)
 {
     return instance().ask(text, buttons, Icon::Question, caption);
+}
+
+void Prompt::show(const Result& result, const QString& caption)
+{
+    for (const Result::Note& note : result.notes()) {
+        const Icon icon = note.level == Result::Level::Information ? Icon::Information
+                          : note.level == Result::Level::Error     ? Icon::Error
+                                                                   : Icon::Warning;
+        message(note.text, icon, caption);
+    }
 }
 
 Chooser& Chooser::instance()

@@ -38,13 +38,13 @@ void writeBackLines(QList<QByteArray>& lines, const ChannelFlags& tkEn,
     }
 }
 
-bool writeBack(const QString& path, const ChannelFlags& tkEn, const ImportedConfig& config)
+Result writeBack(const QString& path, const ChannelFlags& tkEn, const ImportedConfig& config)
 {
-    std::optional<QList<QByteArray>> lines = HeaderRewriter::readLines(path);
+    ResultWith<QList<QByteArray>> lines = HeaderRewriter::readLines(path);
     if (!lines)
-        return false;
-    writeBackLines(*lines, tkEn, config);
-    return HeaderRewriter::writeLines(path, *lines);
+        return lines;
+    writeBackLines(lines.value(), tkEn, config);
+    return HeaderRewriter::writeLines(path, lines.value());
 }
 
 } // namespace ConfigExport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "tuning/ConfigImport.h"
 
 #include <QByteArray>
@@ -16,8 +17,8 @@ namespace ConfigExport {
 void writeBackLines(QList<QByteArray>& lines, const ChannelFlags& tkEn,
                     const ImportedConfig& config);
 
-// The same on the header at path; failures are shown as "%1打开失败！" / "%1创建失败！" and
-// the header is never left half-written.
-bool writeBack(const QString& path, const ChannelFlags& tkEn, const ImportedConfig& config);
+// The same on the header at path; fails with "%1打开失败！" / "%1创建失败！" and the header
+// is never left half-written.
+Result writeBack(const QString& path, const ChannelFlags& tkEn, const ImportedConfig& config);
 
 } // namespace ConfigExport

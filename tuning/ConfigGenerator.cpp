@@ -1,6 +1,6 @@
 #include "tuning/ConfigGenerator.h"
 
-#include "platform/Prompt.h"
+#include "platform/Result.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/DevicePath.h"
 #include "tuning/ProjectRecord.h"
@@ -53,16 +53,16 @@ int foscIndex(int fosc)
 // Copies the demo project beside the project file unless an earlier run did. The copy
 // is made under a temporary name and renamed into place, so a copy that fails half-way
 // never passes for a complete demo on the next run.
-bool copyDemo(const Job& job, const Targets& t)
+Result copyDemo(const Job& job, const Targets& t)
 {
     if (QFileInfo(t.demoCopy).isDir())
-        return true;
+        return {};
     const QFileInfo project(job.projectPath);
     if (project.fileName().isEmpty() || project.absolutePath().isEmpty() ||
         project.suffix().isEmpty()) {
-        Prompt::message(QStringLiteral("拷贝文件失败 ：FileName : %1, FilePath : %2, FileExt :%3")
-                            .arg(project.fileName(), job.projectPath, project.suffix()));
-        return false;
+        return Result::failure(
+            QStringLiteral("拷贝文件失败 ：FileName : %1, FilePath : %2, FileExt :%3")
+                .arg(project.fileName(), job.projectPath, project.suffix()));
     }
     const QFileInfo copy(t.demoCopy);
     const QString partial =
@@ -83,17 +83,15 @@ bool copyDemo(const Job& job, const Targets& t)
         ok = false;
         errorText = QStringLiteral("无法重命名为 %1").arg(t.demoCopy);
     }
-    if (!ok) {
-        QDir(partial).removeRecursively();
-        Prompt::message(QStringLiteral("复制失败"));
-        QString detail = QStringLiteral("COPYFAIL : from : %1, to : %2, error ; %3")
-                             .arg(t.demoSource, t.projectFolder)
-                             .arg(1);
-        if (!errorText.isEmpty())
-            detail += QLatin1Char('\n') + errorText;
-        Prompt::message(detail);
-    }
-    return ok;
+    if (ok)
+        return {};
+    QDir(partial).removeRecursively();
+    QString detail = QStringLiteral("COPYFAIL : from : %1, to : %2, error ; %3")
+                         .arg(t.demoSource, t.projectFolder)
+                         .arg(1);
+    if (!errorText.isEmpty())
+        detail += QLatin1Char('\n') + errorText;
+    return Result::failure(QStringLiteral("复制失败")).note(detail, Result::Level::Warning);
 }
 
 } // namespace
@@ -230,32 +228,24 @@ QString summary(const Report& report)
     return text;
 }
 
-bool generate(const Job& job, Report* report)
+Result generate(const Job& job, Report* report)
 {
-    if (job.shownChannels <= 0) {
-        Prompt::message(QStringLiteral("请选择至少一个通道"));
-        return false;
-    }
+    if (job.shownChannels <= 0)
+        return Result::failure(QStringLiteral("请选择至少一个通道"));
     const ProjectRules::Counts counts = ProjectRules::computeCounts(*job.record, job.shownChannels);
-    if (job.projectPath.isEmpty()) {
-        Prompt::message(QStringLiteral("未打开工程"));
-        return false;
-    }
+    if (job.projectPath.isEmpty())
+        return Result::failure(QStringLiteral("未打开工程"));
     // Firmware must never get a value the program would have refused to take.
     if (const QString problem =
             RecordCheck::firstProblem(*job.record, *job.chip, job.package, job.shownChannels);
-        !problem.isEmpty()) {
-        Prompt::message(problem);
-        return false;
-    }
+        !problem.isEmpty())
+        return Result::failure(problem);
     const TargetsOrError formed = targets(job.projectPath, *job.chip, job.moduleDir);
-    if (!formed.error.isEmpty()) {
-        Prompt::message(formed.error);
-        return false;
-    }
+    if (!formed.error.isEmpty())
+        return Result::failure(formed.error);
     const Targets& t = formed.targets;
-    if (!copyDemo(job, t))
-        return false;
+    if (Result copied = copyDemo(job, t); !copied)
+        return copied;
 
     const QList<RewriteRequest> all = requests(*job.record, *job.chip, counts, t);
     // What the headers held before, to tell the user which ones this run changed.
@@ -264,33 +254,37 @@ bool generate(const Job& job, Report* report)
         if (!before.contains(r.path))
             before.insert(r.path, fileBytes(r.path));
 
-    bool ok = true;
+    // A failed request is reported and the others still run.
+    Result done;
     for (const RewriteRequest& r : all) {
-        ok = HeaderRewriter::rewriteFile(r) && ok;
+        Result written = HeaderRewriter::rewriteFile(r);
         // The transmit line comes right after the debug library's baud rate.
         if (r.entries.first().key == QLatin1String(kBaudKey)) {
             if (const auto line = transmitLine(*job.record, *job.chip))
-                ok = HeaderRewriter::replaceLine(t.uartDebug, QLatin1String(kTxdKey), *line) && ok;
+                written.merge(
+                    HeaderRewriter::replaceLine(t.uartDebug, QLatin1String(kTxdKey), *line));
         }
+        done.merge(written);
     }
-    Report done;
-    done.folder = t.projectFolder;
+    Report wrote;
+    wrote.folder = t.projectFolder;
     const QDir folder(t.projectFolder);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (fileBytes(it.key()) != it.value())
-            done.changedFiles.append(folder.relativeFilePath(it.key()));
-    if (ok)
-        Prompt::message(summary(done), Prompt::Icon::Information);
+            wrote.changedFiles.append(folder.relativeFilePath(it.key()));
+    if (done)
+        done.note(summary(wrote), Result::Level::Information);
     if (job.openKeilProject && !t.uvproj.isEmpty()) {
-        done.keilOpened = Shell::instance().open(t.uvproj);
-        if (!done.keilOpened)
-            Prompt::message(
+        wrote.keilOpened = Shell::instance().open(t.uvproj);
+        if (!wrote.keilOpened)
+            done.note(
                 QStringLiteral("无法打开Keil工程：%1（请确认已安装Keil uVision并关联.uvproj文件）")
-                    .arg(QDir::toNativeSeparators(t.uvproj)));
+                    .arg(QDir::toNativeSeparators(t.uvproj)),
+                Result::Level::Warning);
     }
     if (report)
-        *report = done;
-    return ok;
+        *report = wrote;
+    return done;
 }
 
 } // namespace ConfigGenerator

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "platform/Shell.h"
 #include "tuning/HeaderRewriter.h"
 
@@ -82,9 +83,11 @@ struct Report
 // rule's message before anything is copied), the demo copy, every rewrite request in table
 // order, the Keil project is opened and the folder and changed files are shown. The window
 // calling it lets the threshold editor store its finger values into the record first.
-// Returns true when the copy and every rewrite succeeded (a failed request is reported and
-// the others still run).
-bool generate(const Job& job, Report* report = nullptr);
+// Succeeds when the copy and every rewrite succeeded (a failed request is reported and the
+// others still run). The texts come back for the caller to show: the refusal, the copy and
+// rewrite failures, then the summary of a finished run and the Keil project that could not
+// be opened.
+Result generate(const Job& job, Report* report = nullptr);
 
 // The text shown after a successful generation.
 QString summary(const Report& report);

@@ -1,6 +1,5 @@
 #include "tuning/ConfigImport.h"
 
-#include "platform/Prompt.h"
 #include "tuning/HeaderRewriter.h"
 
 #include <QDir>
@@ -144,23 +143,19 @@ void importText(const QByteArray& content, const ChannelFlags& tkEn, ImportedCon
     }
 }
 
-bool importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfig& into)
+Result importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfig& into)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompt::message(QStringLiteral("%1打开失败！").arg(path));
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
     importText(file.readAll(), tkEn, into);
-    return true;
+    return {};
 }
 
 std::optional<QString> findHeader(const QString& uvprojPath)
 {
-    if (!uvprojPath.contains(QLatin1String(".uvproj"))) {
-        Prompt::message(QStringLiteral("请选择keil工程文件(.uvproj)"));
+    if (!uvprojPath.contains(QLatin1String(".uvproj")))
         return std::nullopt;
-    }
     // The Keil project sits two folders below the project root (e.g. Project/Keil/x.uvproj);
     // the touch library lives in the root's Libraries folder.
     QStringList parts = QDir::fromNativeSeparators(uvprojPath).split(QLatin1Char('/'));

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/Result.h"
+
 // Reading the touch parameters back out of the configuration header of an existing Keil
 // touch project. Headers of library V3.0.1.0 number their per-channel thresholds
 // (QXTouchLib_SET<k>_N_THRESHOLD, ..._F_THRESHOLD) over the channels the library enables,
@@ -62,13 +64,12 @@ std::optional<Number> hysteresisNumber(const QByteArray& line);
 // Imports every #define line of a header's text.
 void importText(const QByteArray& content, const ChannelFlags& tkEn, ImportedConfig& into);
 
-// Reads the header at path; shows "%1打开失败！" and returns false when it cannot be read.
-bool importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfig& into);
+// Reads the header at path; fails with "%1打开失败！" when it cannot be read.
+Result importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfig& into);
 
 // The configuration header below a Keil project: the folder three levels above the
 // project file, then Libraries/, searched depth first through its GeneralKey_Touch_Lib
-// folders. A path that is not a Keil project shows "请选择keil工程文件(.uvproj)". Nothing
-// found: nothing returned, quietly.
+// folders. Nothing found (or a path that is not a Keil project): nothing returned.
 std::optional<QString> findHeader(const QString& uvprojPath);
 
 } // namespace ConfigImport

@@ -1,7 +1,6 @@
 #include "tuning/ConfigMenu.h"
 
 #include "platform/Chooser.h"
-#include "platform/Prompt.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigExport.h"
 
@@ -9,45 +8,47 @@ namespace ConfigMenu {
 
 namespace {
 
-// The chosen Keil project's configuration header, or nothing (the reason shown).
-std::optional<QString> chooseHeader()
+// The chosen Keil project's configuration header; fails quietly when cancelled.
+ResultWith<QString> chooseHeader()
 {
     Chooser::FileRequest request;
     request.extension = QStringLiteral("uvproj");
     request.title = ChooserTitle;
     const std::optional<QString> project = Chooser::instance().chooseFile(request);
     if (!project)
-        return std::nullopt;
-    std::optional<QString> header = ConfigImport::findHeader(*project);
+        return Result::failure();
+    if (!project->contains(QLatin1String(".uvproj")))
+        return Result::failure(QStringLiteral("请选择keil工程文件(.uvproj)"));
+    const std::optional<QString> header = ConfigImport::findHeader(*project);
     // A project without the header would otherwise do nothing without a word.
-    if (!header && project->contains(QLatin1String(".uvproj")))
-        Prompt::message(QStringLiteral("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
-    return header;
+    if (!header)
+        return Result::failure(QStringLiteral("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
+    return *header;
 }
 
 } // namespace
 
-std::optional<QString> importConfig(const ChipDescription& chip, ImportedConfig& imported)
+ResultWith<QString> importConfig(const ChipDescription& chip, ImportedConfig& imported)
 {
-    const std::optional<QString> header = chooseHeader();
+    const ResultWith<QString> header = chooseHeader();
     if (!header)
-        return std::nullopt;
+        return header;
     ImportedConfig read = imported;
-    if (!ConfigImport::importHeader(*header, chip.tkEn, read))
-        return std::nullopt;
+    if (Result done = ConfigImport::importHeader(header.value(), chip.tkEn, read); !done)
+        return done;
     imported = read;
     return header;
 }
 
-bool exportConfig(const ChipDescription& chip, const Fingers& fingers,
-                  const ImportedConfig* imported)
+Result exportConfig(const ChipDescription& chip, const Fingers& fingers,
+                    const ImportedConfig* imported)
 {
-    const std::optional<QString> header = chooseHeader();
+    const ResultWith<QString> header = chooseHeader();
     if (!header)
-        return false;
+        return header;
     ImportedConfig out;
-    if (!ConfigImport::importHeader(*header, chip.tkEn, out))
-        return false;
+    if (Result read = ConfigImport::importHeader(header.value(), chip.tkEn, out); !read)
+        return read;
     if (imported) {
         out.second = imported->second;
         out.hysteresis = imported->hysteresis;
@@ -59,12 +60,12 @@ bool exportConfig(const ChipDescription& chip, const Fingers& fingers,
         out.finger[n] = uint16_t(fingers[n]);
         written += chip.tkEn[n] ? 1 : 0;
     }
-    if (!ConfigExport::writeBack(*header, chip.tkEn, out))
-        return false;
-    Prompt::message(
-        QStringLiteral("导出配置完成：%1\n已写入 %2 个通道的手指触摸值").arg(*header).arg(written),
-        Prompt::Icon::Information);
-    return true;
+    Result done = ConfigExport::writeBack(header.value(), chip.tkEn, out);
+    if (done)
+        done.note(QStringLiteral("导出配置完成：%1\n已写入 %2 个通道的手指触摸值")
+                      .arg(header.value())
+                      .arg(written));
+    return done;
 }
 
 } // namespace ConfigMenu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "tuning/ConfigImport.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ namespace ConfigMenu {
 inline const QString ChooserTitle = QStringLiteral("请选择keil工程文件(.uvproj)");
 
 // 导入配置: asks for the Keil project, finds its configuration header and imports it into
-// imported. Returns the header read; nothing when cancelled or failed (the reason shown).
-std::optional<QString> importConfig(const ChipDescription& chip, ImportedConfig& imported);
+// imported. Gives the header read; fails when cancelled (no text) or failed (the reason).
+ResultWith<QString> importConfig(const ChipDescription& chip, ImportedConfig& imported);
 
 // Finger values per channel to write; -1 keeps the header's own.
 using Fingers = std::array<int, ImportedConfig::ChannelCount>;
@@ -25,9 +26,9 @@ using Fingers = std::array<int, ImportedConfig::ChannelCount>;
 // 导出配置: asks for the Keil project, finds its configuration header and writes back its
 // own values with the given finger values, and the second thresholds and hysteresis of an
 // earlier import when there is one. The parameters stay the header's: nothing the user has
-// not edited here is changed. Says what it wrote to which file; false when cancelled or
-// failed (the reason shown).
-bool exportConfig(const ChipDescription& chip, const Fingers& fingers,
-                  const ImportedConfig* imported);
+// not edited here is changed. Says what it wrote to which file; fails when cancelled (no
+// text) or failed (the reason).
+Result exportConfig(const ChipDescription& chip, const Fingers& fingers,
+                    const ImportedConfig* imported);
 
 } // namespace ConfigMenu

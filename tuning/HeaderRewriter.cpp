@@ -1,7 +1,5 @@
 #include "tuning/HeaderRewriter.h"
 
-#include "platform/Prompt.h"
-
 #include <QFile>
 #include <QSaveFile>
 
@@ -28,13 +26,13 @@ QByteArray joinLines(const QList<QByteArray>& lines)
 }
 
 // Read, transform, write: the shape shared by both rewrite variants.
-template <typename Transform> bool rewrite(const QString& path, Transform transform)
+template <typename Transform> Result rewrite(const QString& path, Transform transform)
 {
-    std::optional<QList<QByteArray>> lines = readLines(path);
+    ResultWith<QList<QByteArray>> lines = readLines(path);
     if (!lines)
-        return false;
-    transform(*lines);
-    return writeLines(path, *lines);
+        return lines;
+    transform(lines.value());
+    return writeLines(path, lines.value());
 }
 
 } // namespace
@@ -97,22 +95,18 @@ void rewriteLines(QList<QByteArray>& lines, const QList<RewriteEntry>& entries)
     }
 }
 
-std::optional<QList<QByteArray>> readLines(const QString& path)
+ResultWith<QList<QByteArray>> readLines(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompt::message(QStringLiteral("%1打开失败！").arg(path));
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Prompt::message(QStringLiteral("%1打开失败！").arg(path));
-        return std::nullopt;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
     return splitLines(content);
 }
 
-bool writeLines(const QString& path, const QList<QByteArray>& lines)
+Result writeLines(const QString& path, const QList<QByteArray>& lines)
 {
     const QByteArray content = joinLines(lines);
     {
@@ -120,7 +114,7 @@ bool writeLines(const QString& path, const QList<QByteArray>& lines)
         QFile old(path);
         if (old.open(QIODevice::ReadOnly) && old.size() == content.size() &&
             old.readAll() == content)
-            return true;
+            return {};
     }
     // Unbuffered, so a short write (disk full, size limit) shows in write()'s result here
     // instead of being lost in a buffer flush that still lets commit() succeed.
@@ -129,18 +123,18 @@ bool writeLines(const QString& path, const QList<QByteArray>& lines)
                     out.write(content) == content.size() && out.commit();
     if (!ok) {
         out.cancelWriting();
-        Prompt::message(QStringLiteral("%1创建失败！").arg(path));
+        return Result::failure(QStringLiteral("%1创建失败！").arg(path));
     }
-    return ok;
+    return {};
 }
 
-bool rewriteFile(const RewriteRequest& request)
+Result rewriteFile(const RewriteRequest& request)
 {
     return rewrite(request.path,
                    [&](QList<QByteArray>& lines) { rewriteLines(lines, request.entries); });
 }
 
-bool replaceLine(const QString& path, const QString& key, const QString& newLine)
+Result replaceLine(const QString& path, const QString& key, const QString& newLine)
 {
     const QByteArray k = toHeaderBytes(key);
     const QByteArray replacement = toHeaderBytes(newLine);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/Result.h"
+
 // The one place that edits the #define lines of a firmware header. Every other line of the
 // header is kept byte for byte (headers are 8-bit text of whatever code page the firmware
 // vendor used); only line ends are normalised to CR LF on writing.
@@ -26,12 +28,12 @@ struct RewriteRequest
 
 namespace HeaderRewriter {
 
-// Rewrites the request's file. Failures are shown through the prompt service ("%1打开失败！",
-// "%1创建失败！"); the file is never left half-written or missing. Returns false on failure.
-bool rewriteFile(const RewriteRequest& request);
+// Rewrites the request's file. A failure says "%1打开失败！" or "%1创建失败！"; the file is
+// never left half-written or missing.
+Result rewriteFile(const RewriteRequest& request);
 
 // Same, but a candidate line holding the key is replaced by newLine as a whole.
-bool replaceLine(const QString& path, const QString& key, const QString& newLine);
+Result replaceLine(const QString& path, const QString& key, const QString& newLine);
 
 // "\t{" values "}" with ",   " after values below 100 and ", " otherwise.
 QString arrayValueText(const QList<int>& values);
@@ -49,10 +51,10 @@ void rewriteLines(QList<QByteArray>& lines, const QList<RewriteEntry>& entries);
 // can never split or add lines.
 QByteArray toHeaderBytes(const QString& text);
 
-// Reads a header's lines; shows "%1打开失败！" and returns nothing when it cannot be read.
-std::optional<QList<QByteArray>> readLines(const QString& path);
-// Writes the lines, each followed by CR LF, beside the file and renames over it; shows
-// "%1创建失败！" and keeps the old file on failure. An unchanged file is not touched.
-bool writeLines(const QString& path, const QList<QByteArray>& lines);
+// Reads a header's lines; fails with "%1打开失败！" when it cannot be read.
+ResultWith<QList<QByteArray>> readLines(const QString& path);
+// Writes the lines, each followed by CR LF, beside the file and renames over it; fails with
+// "%1创建失败！" and keeps the old file. An unchanged file is not touched.
+Result writeLines(const QString& path, const QList<QByteArray>& lines);
 
 } // namespace HeaderRewriter

@@ -3,6 +3,7 @@
 #include "data/CLogFile.h"
 #include "platform/Chooser.h"
 #include "platform/Prompt.h"
+#include "platform/Result.h"
 #include "tuning/DeviceFile.h"
 #include "tuning/PinRemap.h"
 
@@ -41,7 +42,7 @@ void Project::setLinkBaud(int baud)
     m_record.setLinkBaud(baud);
 }
 
-bool Project::readDeviceFile(bool loadDefaults)
+Result Project::readDeviceFile(bool loadDefaults)
 {
     emit modelShown(m_catalogue.currentModel());
     const QString file = m_catalogue.deviceFilePath(m_moduleDir);
@@ -54,19 +55,17 @@ bool Project::readDeviceFile(bool loadDefaults)
     };
     const bool plain =
         plainName(m_catalogue.currentModel()) && plainName(m_catalogue.currentPackage());
-    if (!plain || !info.exists() || !info.isFile()) {
-        Prompt::message(QStringLiteral("找不到文件：") + file);
-        return false;
-    }
+    if (!plain || !info.exists() || !info.isFile())
+        return Result::failure(QStringLiteral("找不到文件：") + file);
     DeviceFile::read(file, m_chip, loadDefaults);
     if (loadDefaults)
         for (int i = 0; i < ProjectRecord::OptionCount; ++i)
             m_record.setOption(i, m_chip.options[i]);
     emit chipChanged();
-    return true;
+    return {};
 }
 
-std::optional<QString> Project::chooseFile(bool save)
+ResultWith<QString> Project::chooseFile(bool save)
 {
     Chooser::FileRequest request;
     request.save = save;
@@ -76,14 +75,12 @@ std::optional<QString> Project::chooseFile(bool save)
     request.startFolder = isOpen() && QDir(folder()).exists() ? folder() : QDir::homePath();
     std::optional<QString> chosen = Chooser::instance().chooseFile(request);
     if (!chosen)
-        return std::nullopt;
+        return Result::failure();
     QString path = *chosen;
     if (save && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
         path += QLatin1Char('.') + Extension; // the default extension
-    if (QFileInfo(path).completeBaseName().isEmpty()) {
-        Prompt::message(QStringLiteral("文件名不能为空"));
-        return std::nullopt;
-    }
+    if (QFileInfo(path).completeBaseName().isEmpty())
+        return Result::failure(QStringLiteral("文件名不能为空"));
     return path;
 }
 
@@ -125,48 +122,49 @@ void Project::announceOpened()
     logInfo(QStringLiteral("打开工程,FILEPATH:%1, FileName:%2").arg(m_path, m_fileName));
 }
 
-bool Project::newProject()
+Result Project::newProject()
 {
-    const std::optional<QString> chosen = chooseFile(true);
+    const ResultWith<QString> chosen = chooseFile(true);
     if (!chosen)
-        return false;
+        return chosen;
     ProjectRecord fresh;
     storeNames(fresh);
-    if (const QString error = m_file.write(*chosen, fresh); !error.isEmpty()) {
+    if (const QString error = m_file.write(chosen.value(), fresh); !error.isEmpty()) {
         // Nothing changes: the open project (if any) stays as it was.
         logError(error);
-        Prompt::message(error, Prompt::Icon::Error);
-        return false;
+        return Result::failure(error, Result::Level::Error);
     }
     m_record = fresh;
-    setPath(*chosen);
-    // The file holds the reset values; the record in memory gets the device defaults.
-    readDeviceFile(true);
+    setPath(chosen.value());
+    // The file holds the reset values; the record in memory gets the device defaults. The
+    // project is made even when the device file is missing: that is only said.
+    Result made;
+    made.addNotes(readDeviceFile(true));
     emit recordChanged();
     announceOpened();
-    return true;
+    return made;
 }
 
-bool Project::openProject()
+Result Project::openProject()
 {
-    const std::optional<QString> chosen = chooseFile(false);
-    return chosen && openPath(*chosen);
+    const ResultWith<QString> chosen = chooseFile(false);
+    return chosen ? openPath(chosen.value()) : Result(chosen);
 }
 
-bool Project::openPath(const QString& path, bool hold)
+Result Project::openPath(const QString& path, bool hold)
 {
     const QString error =
         hold ? m_file.read(path, m_record) : ProjectFile::readUnheld(path, m_record);
     if (!error.isEmpty()) {
         logError(error);
-        Prompt::message(error, Prompt::Icon::Error);
-        return false;
+        return Result::failure(error, Result::Level::Error);
     }
     if (!hold)
         m_file.release(); // the previous project's handle goes with it
     setPath(path);
     m_catalogue.restoreFromRecord(m_record);
-    readDeviceFile(false);
+    Result opened;
+    opened.addNotes(readDeviceFile(false));
     // Files written before slot 41 was filled hold 0: the link keeps its working rate.
     if (isValidLinkBaud(m_record.linkBaud()))
         m_linkBaud = m_record.linkBaud();
@@ -175,61 +173,61 @@ bool Project::openPath(const QString& path, bool hold)
     emit recordChanged();
     emit linkBaudShown(m_linkBaud);
     announceOpened();
-    return true;
+    return opened;
 }
 
-bool Project::save()
+Result Project::save()
 {
     if (!isOpen())
         return saveAs();
     storeNames(m_record);
     if (const QString error = m_file.write(m_path, m_record); !error.isEmpty()) {
-        Prompt::message(QStringLiteral("保存文件失败"), Prompt::Icon::Error);
         logError(error);
-        return false;
+        return Result::failure(QStringLiteral("保存文件失败"), Result::Level::Error);
     }
     logInfo(QStringLiteral("保存文件：") + m_path);
-    return true;
+    return {};
 }
 
-bool Project::saveAs()
+Result Project::saveAs()
 {
-    const std::optional<QString> chosen = chooseFile(true);
+    const ResultWith<QString> chosen = chooseFile(true);
     if (!chosen)
-        return false;
+        return chosen;
     storeNames(m_record);
     // A copy: the open project keeps its path, title and held handle.
-    if (const QString error = m_file.writeCopy(*chosen, m_record); !error.isEmpty()) {
-        Prompt::message(QStringLiteral("保存文件失败"), Prompt::Icon::Error);
+    if (const QString error = m_file.writeCopy(chosen.value(), m_record); !error.isEmpty()) {
         logError(error);
-        return false;
+        return Result::failure(QStringLiteral("保存文件失败"), Result::Level::Error);
     }
-    logInfo(QStringLiteral("保存文件：") + *chosen);
-    return true;
+    logInfo(QStringLiteral("保存文件：") + chosen.value());
+    return {};
 }
 
-void Project::close()
+Result Project::close()
 {
     m_record.reset();
     m_record.setLinkBaud(m_linkBaud);
-    readDeviceFile(true);
+    Result closed;
+    closed.addNotes(readDeviceFile(true));
     m_file.release();
     setPath(QString());
     emit recordChanged();
+    return closed;
 }
 
-bool Project::confirmExit()
+Result Project::confirmExit()
 {
     if (!isOpen())
-        return true;
+        return {};
     switch (Prompt::question(QStringLiteral("是否保存并退出程序"), Prompt::Buttons::YesNoCancel,
                              QStringLiteral("提示"))) {
     case Prompt::Answer::Yes:
         return save(); // a failed save keeps the program (and the unsaved work) alive
     case Prompt::Answer::No:
-        return true;
+        return {};
     default:
-        return false;
+        return Result::failure();
     }
 }
 
@@ -239,8 +237,6 @@ ProjectRules::EditResult Project::edit(int row, uint32_t value)
     context.projectOpen = isOpen();
     context.enabledChannels = int(m_record.enabledChannels().size());
     const ProjectRules::EditResult result = ProjectRules::applyEdit(m_record, row, value, context);
-    if (!result.stored && !result.message.isEmpty())
-        Prompt::message(result.message);
     announceClamps(result.clamped);
     return result;
 }
@@ -250,8 +246,7 @@ namespace {
 ProjectRules::EditResult noProject()
 {
     ProjectRules::EditResult r;
-    r.message = QStringLiteral("请新建或打开一个工程");
-    Prompt::message(r.message);
+    r.fail(QStringLiteral("请新建或打开一个工程"));
     return r;
 }
 
@@ -275,14 +270,17 @@ ProjectRules::EditResult Project::selectPackage(const QString& package)
 
 ProjectRules::EditResult Project::changeChip()
 {
+    ProjectRules::EditResult r;
     const ChipDescription before = m_chip;
-    if (readDeviceFile(true)) {
+    const Result read = readDeviceFile(true);
+    r.addNotes(read);
+    if (read) {
         // Pin indices of the old package would name other pins (or none) on the new one.
         const QStringList cleared =
             PinRemap::remap(m_record, before, m_chip, m_catalogue.currentPackage());
         if (!cleared.isEmpty()) {
             logInfo(PinRemap::notice(cleared));
-            Prompt::message(PinRemap::notice(cleared), Prompt::Icon::Information);
+            r.note(PinRemap::notice(cleared), Result::Level::Information);
         }
         // The device defaults and the moved keys give another scan cycle: pull the time
         // rows into range as after any change of the pin assignment, and say so.
@@ -291,8 +289,6 @@ ProjectRules::EditResult Project::changeChip()
         announceClamps(clamped);
     }
     emit recordChanged();
-    ProjectRules::EditResult r;
-    r.stored = true;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "tuning/ChipCatalogue.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ProjectFile.h"
@@ -14,7 +15,8 @@ class CLogFile;
 // The current touch project of the main frame: the record, the chip catalogue and the
 // current chip description, the project file with its held handle, and the project
 // commands (new, open, save, save as, close). Widget-free: dialogs go through the chooser
-// service, messages through the prompt service; the windows follow the signals.
+// service; what the user should read comes back in each command's result, for the window
+// to show; the windows follow the signals.
 class Project : public QObject
 {
     Q_OBJECT
@@ -36,22 +38,23 @@ public:
     void buildCatalogue();
     // Reads the device file of the current model and package ("读取DEV文件:" in the log;
     // "找不到文件：" and no change when it is missing). With loadDefaults the device's
-    // option defaults land in record slots 2 … 18. Returns whether the file was read.
-    bool readDeviceFile(bool loadDefaults);
+    // option defaults land in record slots 2 … 18. Fails when the file was not read.
+    Result readDeviceFile(bool loadDefaults);
 
-    // The project commands; each returns whether it did its work (false when cancelled
-    // or failed, with the reason already shown).
-    bool newProject();
-    bool openProject();
+    // The project commands; each fails when cancelled (no text) or when it could not do
+    // its work (with the reason). A command that worked may still carry a text to show.
+    Result newProject();
+    Result openProject();
     // Open without a dialog (command line, tools). hold = false neither locks nor keeps the
     // file (a tool that only reads it may run while Quillon has the project open).
-    bool openPath(const QString& path, bool hold = true);
-    bool save();
-    bool saveAs();
-    void close();
-    // Closing the main window: asks "是否保存并退出程序" while a project is open. Returns
-    // whether the program may close (Yes saves first and closes only when that worked).
-    bool confirmExit();
+    Result openPath(const QString& path, bool hold = true);
+    Result save();
+    Result saveAs();
+    Result close();
+    // Closing the main window: asks "是否保存并退出程序" while a project is open. Succeeds
+    // when the program may close (Yes saves first and closes only when that worked; the
+    // save's failure comes back).
+    Result confirmExit();
 
     bool isOpen() const { return !m_path.isEmpty(); }
     const QString& path() const { return m_path; }           // full path of the project file
@@ -72,8 +75,8 @@ public:
     // App title, then "-" and the project path while a project is open.
     QString windowTitle() const;
 
-    // Grid edits (rows 2 … 16): applies the rule, shows a refusal's message, returns
-    // the outcome so the grid can restore the row.
+    // Grid edits (rows 2 … 16): applies the rule and returns the outcome (a refusal with
+    // its message) so the grid can restore the row.
     ProjectRules::EditResult edit(int row, uint32_t value);
     // Grid rows 0 and 1: another model (its first package) or package; the device file
     // is read again with defaults and the pin assignment follows the wiring (PinRemap).
@@ -96,7 +99,8 @@ signals:
     void timeClamped(const ProjectRules::Clamp& clamp);
 
 private:
-    std::optional<QString> chooseFile(bool save);
+    // The chosen path; fails without a text when cancelled.
+    ResultWith<QString> chooseFile(bool save);
     void setPath(const QString& path);
     void storeNames(ProjectRecord& record) const;
     void logInfo(const QString& text);

@@ -95,15 +95,13 @@ int32_t countOf(int32_t time, float cycle)
 EditResult refused(const QString& message)
 {
     EditResult r;
-    r.message = message;
+    r.fail(message);
     return r;
 }
 
 EditResult stored()
 {
-    EditResult r;
-    r.stored = true;
-    return r;
+    return {};
 }
 
 } // namespace

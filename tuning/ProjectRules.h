@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "tuning/ProjectRecord.h"
 
 #include <QList>
@@ -101,10 +102,10 @@ inline Counts recompute(ProjectRecord& record, QList<Clamp>* clamped = nullptr)
 // Help text of rows 6 … 9 with the current maximum appended; other rows unchanged.
 QString helpText(int row, const Counts& counts);
 
-struct EditResult
+// Succeeds when the value was stored; a refusal carries its message (or none: refused
+// without a word).
+struct EditResult : Result
 {
-    bool stored = false;
-    QString message;          // to show when not stored (empty: refused without a word)
     bool recomputed = false;  // Fosc or DSCR changed: rows 6 … 9 and their help were renewed
     int comboGroupCount = -1; // key mode changed: the project view shows this many groups
     QList<Clamp> clamped;     // time rows the recompute rewrote

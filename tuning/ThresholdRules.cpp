@@ -1,7 +1,7 @@
 #include "tuning/ThresholdRules.h"
 
 #include "platform/Chooser.h"
-#include "platform/Prompt.h"
+#include "platform/Result.h"
 #include "tuning/HeaderRewriter.h"
 
 #include <QDeadlineTimer>
@@ -241,56 +241,49 @@ std::optional<FoundEntry> findEntry(const QString& folder, const QString& name, 
     return found;
 }
 
-bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
-                       const QString& releaseRatio, const ChipDescription& chip)
+Result replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
+                         const QString& releaseRatio, const ChipDescription& chip)
 {
     for (const ThresholdColumn& c : shown) {
-        if (c.channel < chip.tkSum && !ThresholdTable::inRange(c.finger)) {
-            Prompt::message(QStringLiteral("手指触摸值范围 25 ~ 65536"));
-            return false;
-        }
+        if (c.channel < chip.tkSum && !ThresholdTable::inRange(c.finger))
+            return Result::failure(QStringLiteral("手指触摸值范围 25 ~ 65536"));
     }
     const QList<int> values = thresholdArray(shown, chip.tkSum);
-    if (const QString error = checkRatios(touchRatio, releaseRatio); !error.isEmpty()) {
-        Prompt::message(error);
-        return false;
-    }
+    if (const QString error = checkRatios(touchRatio, releaseRatio); !error.isEmpty())
+        return Result::failure(error);
     const std::optional<QString> folder = Chooser::instance().chooseFolder(FolderTitle, QString());
     if (!folder)
-        return false;
+        return Result::failure();
     bool timedOut = false;
     const std::optional<FoundEntry> found =
         findEntry(*folder, chip.cfgHeaderFileName, SearchTimeLimitMs, &timedOut);
-    if (timedOut) {
-        Prompt::message(QStringLiteral("查找文件超时：") + *folder);
-        return false;
-    }
+    if (timedOut)
+        return Result::failure(QStringLiteral("查找文件超时：") + *folder);
     if (!found || !found->isFile) {
         // With no match the header's name says what was looked for.
-        Prompt::message(QStringLiteral("未找到文件:") +
-                        (found ? found->path : chip.cfgHeaderFileName));
-        return false;
+        return Result::failure(QStringLiteral("未找到文件:") +
+                               (found ? found->path : chip.cfgHeaderFileName));
     }
     // The ratios are written as the numbers they were checked as: a typed "060" would be
     // an octal 48 to the firmware's compiler.
     RewriteRequest request{found->path,
                            {{QStringLiteral("#define QXTouchLib_FINGER_THRESHOLD"), 1,
                              HeaderRewriter::arrayValueText(values)}}};
-    bool ok = HeaderRewriter::rewriteFile(request);
+    Result written = HeaderRewriter::rewriteFile(request);
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_TOUCH_RATIO"), 11,
                         QString::number(ratioValue(touchRatio))}};
-    ok = HeaderRewriter::rewriteFile(request) && ok;
+    written.merge(HeaderRewriter::rewriteFile(request));
     request.entries = {{QStringLiteral("#define QXTouchLib_CONFIRM_NOTOUCH_RATIO"), 9,
                         QString::number(ratioValue(releaseRatio))}};
-    ok = HeaderRewriter::rewriteFile(request) && ok;
-    if (ok)
-        Prompt::message(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
-                                       "确认按键无效比例：%4")
-                            .arg(found->path, HeaderRewriter::arrayValueText(values).trimmed())
-                            .arg(ratioValue(touchRatio))
-                            .arg(ratioValue(releaseRatio)),
-                        Prompt::Icon::Information);
-    return ok;
+    written.merge(HeaderRewriter::rewriteFile(request));
+    if (written)
+        written.note(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
+                                    "确认按键无效比例：%4")
+                         .arg(found->path, HeaderRewriter::arrayValueText(values).trimmed())
+                         .arg(ratioValue(touchRatio))
+                         .arg(ratioValue(releaseRatio)),
+                     Result::Level::Information);
+    return written;
 }
 
 } // namespace ThresholdRules

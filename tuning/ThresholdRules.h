@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Result.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigImport.h"
 #include "tuning/ProjectRecord.h"
@@ -115,10 +116,10 @@ std::optional<FoundEntry> findEntry(const QString& folder, const QString& name,
                                     int timeLimitMs = SearchTimeLimitMs, bool* timedOut = nullptr);
 
 // The whole command: finger range check, ratio checks, folder chooser, search, and the
-// three rewrite requests. Every message goes through the prompt service. Returns whether
-// the header was rewritten.
-bool replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
-                       const QString& releaseRatio, const ChipDescription& chip);
+// three rewrite requests. Succeeds when the header was rewritten; the texts (the refusal or
+// failure, or what was written where) are for the caller to show.
+Result replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
+                         const QString& releaseRatio, const ChipDescription& chip);
 
 inline const QString FolderTitle =
     QStringLiteral("请选择你需要替换阈值参数的工程代码文件夹(仅限V3.0.1.0版本):");

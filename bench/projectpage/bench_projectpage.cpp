@@ -2,7 +2,7 @@
 // through the widgets (record rebuilt and recomputed, grid filled, threshold editor and
 // the 1920 x 1600 pin drawing renewed). Runs offscreen.
 
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
 #include "tuning/ui/ProjectPage.h"

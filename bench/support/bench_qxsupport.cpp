@@ -1,8 +1,8 @@
 // What the link library costs: finding ports, opening one, and reading a stream through it.
-#include "PtyTarget.h"
-#include "TestFolders.h"
 #include "support/PortDiscovery.h"
 #include "support/QXSupport.h"
+#include "tests/common/PtyTarget.h"
+#include "tests/common/TestFolders.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

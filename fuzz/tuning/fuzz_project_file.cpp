@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = ProjectRules::FoscRow; row < ProjectRules::ParameterCount; ++row) {
         ProjectRecord edited = record;
         const ProjectRules::EditContext context{true, int(edited.enabledChannels().size())};
-        sum += ProjectRules::applyEdit(edited, row, value, context).stored;
-        sum += ProjectRules::applyEdit(edited, row, value % 300, context).stored;
+        sum += ProjectRules::applyEdit(edited, row, value, context).ok();
+        sum += ProjectRules::applyEdit(edited, row, value % 300, context).ok();
     }
     ProjectRecord clamped = record;
     ProjectRules::recompute(clamped);

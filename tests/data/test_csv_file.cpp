@@ -2,9 +2,9 @@
 #include "data/CsvRunWriter.h"
 #include "data/SavedRowList.h"
 #include "data/TouchFrame.h"
-#include "platform/testing/FullDisk.h"
-#include "platform/testing/RecordingServices.h"
-#include "platform/testing/TestFiles.h"
+#include "tests/common/FullDisk.h"
+#include "tests/common/RecordingServices.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,14 +189,17 @@ TEST_F(CsvFileTest, CancelledOrFailedSaveAsKeepsTheRememberedPath)
     CsvFile::setRememberedPath(path("kept.CSV"));
     CsvFile file;
     services.chooser.results = {std::nullopt};
-    EXPECT_FALSE(file.SaveAs(rows));
-    EXPECT_TRUE(file.errorText().isEmpty()) << "a cancel is no failure";
+    const Result cancelled = file.SaveAs(rows);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.texts().isEmpty()) << "a cancel is no failure";
 
     ASSERT_TRUE(testfiles::write(path("notafolder"), "x"));
     const QString bad = path("notafolder/run.CSV");
     services.chooser.results = {bad};
-    EXPECT_FALSE(file.SaveAs(rows));
-    EXPECT_EQ(file.errorText(), QStringLiteral("文件打开失败：") + bad);
+    const Result failed = file.SaveAs(rows);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.texts(), QStringList{QStringLiteral("文件打开失败：") + bad});
+    EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the command shows it, not the file";
     EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
 }
 
@@ -233,8 +236,10 @@ TEST_F(CsvFileTest, LoadShowsTheFixedTextsOnFailure)
         services.chooser.results = {c.chosen};
         PlaybackVector values{42};
         CsvFile file;
-        EXPECT_EQ(file.Read(values), c.ok) << c.chosen.value_or("<cancel>").toStdString();
-        EXPECT_EQ(services.prompt.texts(), c.texts);
+        const Result read = file.Read(values);
+        EXPECT_EQ(read.ok(), c.ok) << c.chosen.value_or("<cancel>").toStdString();
+        EXPECT_EQ(read.texts(), c.texts);
+        EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the command shows the texts";
         EXPECT_EQ(services.chooser.fileRequests.back().save, false);
         if (c.ok) {
             EXPECT_EQ(values, (PlaybackVector{1, 5, 0, 1, 2, -3}));
@@ -269,8 +274,9 @@ TEST_F(CsvFileTest, SaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo)
     CsvFile::setRememberedPath(path("kept.CSV"));
     services.chooser.results = {target};
     CsvFile file;
-    EXPECT_FALSE(file.SaveAs(rows)) << "a few rows, far below any write buffer";
-    EXPECT_EQ(file.errorText(), QStringLiteral("文件写入失败：") + target);
+    const Result saved = file.SaveAs(rows);
+    EXPECT_FALSE(saved) << "a few rows, far below any write buffer";
+    EXPECT_EQ(saved.message(), QStringLiteral("文件写入失败：") + target);
     EXPECT_EQ(testfiles::read(target), old);
     EXPECT_EQ(disk.entries(), QStringList{"old.CSV"}) << "no temporary file left";
     EXPECT_EQ(CsvFile::rememberedPath(), path("kept.CSV"));
@@ -300,7 +306,8 @@ TEST_F(CsvFileTest, RunWhoseChannelListChangedIsSavedAsFilesThatEachReplayExactl
 
     services.chooser.results = {path("run.CSV")};
     CsvFile file;
-    ASSERT_TRUE(file.SaveAs(rows)) << file.errorText().toStdString();
+    const Result saved = file.SaveAs(rows);
+    ASSERT_TRUE(saved) << saved.message().toStdString();
     EXPECT_EQ(file.writtenPaths(),
               (QStringList{path("run.CSV"), path("run_2.CSV"), path("run_3.CSV")}));
     const struct

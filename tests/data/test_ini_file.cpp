@@ -1,6 +1,6 @@
 #include "data/CIniFile.h"
 #include "platform/ModuleDir.h"
-#include "platform/testing/TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "data/CLogFile.h"
-#include "platform/testing/TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 #include "data/OverlayIniFile.h"
 #include "data/SettingsFile.h"
 #include "platform/ModuleDir.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ TEST_F(SettingsFileTest, MissingFileIsCreatedAndDefaultsApply)
     EXPECT_EQ(s.rateModel, 0);
     EXPECT_EQ(s.initBaudRate, 1000000);
     EXPECT_EQ(s.baudRates, QStringList{"1000000"});
-    EXPECT_EQ(services.prompt.texts(), QStringList{kBaudMessage});
+    EXPECT_EQ(s.loaded.texts(), QStringList{kBaudMessage});
 }
 
 TEST_F(SettingsFileTest, ShippedFileReadsWithoutComplaint)
@@ -87,7 +87,7 @@ TEST_F(SettingsFileTest, BaudRateCountOutsideTheRangeWarnsAndStaysBounded)
         CIniFile ini;
         const SettingsFile s = SettingsFile::load(ini);
         EXPECT_EQ(s.baudRates.size(), c.count) << c.file.toStdString();
-        EXPECT_EQ(!services.prompt.shown.isEmpty(), c.warned) << c.file.toStdString();
+        EXPECT_EQ(!s.loaded.texts().isEmpty(), c.warned) << c.file.toStdString();
     }
     // A listed entry that is missing takes the default rate.
     writeSettings("[Baudrate]\r\ntotal=2\r\nbaudrate0=9600\r\n");
@@ -123,7 +123,7 @@ TEST_F(SettingsFileTest, RatesThatAreNoNumbersFallBackWithTheMessage)
         const SettingsFile s = SettingsFile::load(ini);
         EXPECT_EQ(s.initBaudRate, c.init);
         EXPECT_EQ(s.baudRates, c.rates);
-        EXPECT_EQ(services.prompt.texts(), c.warned ? QStringList{kBaudMessage} : QStringList{});
+        EXPECT_EQ(s.loaded.texts(), c.warned ? QStringList{kBaudMessage} : QStringList{});
     }
 }
 } // namespace

@@ -5,7 +5,9 @@
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
 
+#include "tests/common/TestApplication.h"
 #include <QAction>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,15 +18,6 @@
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_chart_aids";
-    static char* argv[] = {name};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
-
 // Channels TK5, TK12 and TK0 at positions 0..2; a value depends on position and sample:
 // BaseLine 1500 + p, RawData that plus Differ, Differ p * 100 + sample % 50.
 class ChartAidsTest : public ::testing::Test
@@ -32,7 +25,7 @@ class ChartAidsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureApp();
+        ensureApplication();
         AppProfile::redirectForTests(m_config.path());
         m_frame = std::make_unique<TouchFrame>();
         m_frame->channelCount = 3;

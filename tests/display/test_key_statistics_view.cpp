@@ -1,7 +1,7 @@
 #include "data/TouchFrame.h"
 #include "display/KeyStatisticsTable.h"
 #include "display/ui/KeyStatisticsView.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "data/CsvFile.h"
-#include "platform/testing/FullDisk.h"
+#include "tests/common/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "FrameBuilder.h"
 #include "link/FrameDecoder.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkStatus.h"
 #include "link/PortChoice.h"
 #include "support/PortDiscovery.h"
+#include "tests/common/FrameBuilder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

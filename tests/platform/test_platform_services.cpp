@@ -2,9 +2,10 @@
 #include "platform/ModuleDir.h"
 #include "platform/TextNumbers.h"
 #include "platform/WritableFolder.h"
-#include "platform/testing/RecordingServices.h"
-#include "platform/testing/TestFiles.h"
 #include "platform/ui/QtServices.h"
+#include "tests/common/RecordingServices.h"
+#include "tests/common/TestApplication.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -221,16 +222,6 @@ TEST(BeepTone, WithoutASoundDeviceTheToneIsASilentWaitOfItsLength)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller logs the reason";
     Beep::setDeviceName("default");
-}
-
-// One application object for every on-screen test of this suite.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
 }
 
 TEST(QtServicesOnScreen, PromptMapsButtonsAndCaption)

@@ -1,6 +1,6 @@
 #include "platform/PrivateProfile.h"
-#include "platform/testing/FullDisk.h"
-#include "platform/testing/TestFiles.h"
+#include "tests/common/FullDisk.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Why a port could not be opened: the failure the device access API reports for real
 // pseudo-terminals that are missing, forbidden or held by another process.
-#include "PtyTarget.h"
-#include "TestFolders.h"
 #include "support/QXSupport.h"
+#include "tests/common/PtyTarget.h"
+#include "tests/common/TestFolders.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

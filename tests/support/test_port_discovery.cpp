@@ -1,12 +1,12 @@
 // Port numbers and friendly names for device nodes, and the change notifications.
-#include "PtyTarget.h"
-#include "TestFolders.h"
 #include "support/PortDiscovery.h"
 #include "support/PortMonitor.h"
 #include "support/PortNumbers.h"
 #include "support/PortOwner.h"
 #include "support/ProfileFile.h"
 #include "support/QXSupport.h"
+#include "tests/common/PtyTarget.h"
+#include "tests/common/TestFolders.h"
 
 #include <algorithm>
 #include <fstream>

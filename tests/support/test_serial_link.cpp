@@ -1,10 +1,10 @@
 // The device access API against a pseudo-terminal playing the adapter.
-#include "PtyTarget.h"
-#include "TestFolders.h"
 #include "Unprivileged.h"
 #include "support/BaudRate.h"
 #include "support/QXSupport.h"
 #include "support/SerialEngine.h"
+#include "tests/common/PtyTarget.h"
+#include "tests/common/TestFolders.h"
 
 #include <chrono>
 #include <fcntl.h>

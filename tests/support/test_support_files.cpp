@@ -1,8 +1,8 @@
 // The library's own files: its log, the caption from "set.dll" and the INI layer under both.
-#include "TestFolders.h"
 #include "Unprivileged.h"
 #include "support/ProfileFile.h"
 #include "support/QXSupport.h"
+#include "tests/common/TestFolders.h"
 
 #include <dlfcn.h>
 #include <fstream>

@@ -1,9 +1,9 @@
 // The once-per-days update check against a web page served on 127.0.0.1.
-#include "TestFolders.h"
 #include "TinyHttpServer.h"
 #include "support/PortDiscovery.h"
 #include "support/ProfileFile.h"
 #include "support/QXSupport.h"
+#include "tests/common/TestFolders.h"
 
 #include <chrono>
 #include <ctime>

@@ -8,9 +8,21 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+// Prints what an operation has to say to stderr; true when it did its work.
+bool printed(const Result& result)
+{
+    for (const QString& text : result.texts())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return result.ok();
+}
+
+} // namespace
+
 // Regenerates the firmware configuration of a saved project without a display, so a
 // firmware build can take its headers from a checked-in project file. Messages go to
-// stderr through the headless prompt; the Keil project is not opened.
+// stderr; the Keil project is not opened.
 int cliGenerate(const QStringList& args)
 {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
@@ -21,7 +33,7 @@ int cliGenerate(const QStringList& args)
     Project project(moduleDir);
     project.buildCatalogue();
     // Reading only: no lock, so generation runs while the program has the project open.
-    if (!project.openPath(QFileInfo(args.first()).absoluteFilePath(), false))
+    if (!printed(project.openPath(QFileInfo(args.first()).absoluteFilePath(), false)))
         return 1;
     // Generating from defaults of some other chip would write wrong headers: stop instead.
     if (!QFileInfo(project.catalogue().deviceFilePath(moduleDir)).isFile())
@@ -46,7 +58,7 @@ int cliGenerate(const QStringList& args)
             std::fprintf(stderr, "copied demo project: %d files\n", total);
         return true;
     };
-    if (!ConfigGenerator::generate(job))
+    if (!printed(ConfigGenerator::generate(job)))
         return 1;
     const QFileInfo file(project.path());
     std::printf("%s\n",

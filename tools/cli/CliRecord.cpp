@@ -162,7 +162,10 @@ uint32_t defaultBaud()
     if (!QFile::exists(SettingsFile::defaultPath()))
         return 1000000;
     CIniFile ini;
-    return uint32_t(SettingsFile::load(ini).initBaudRate);
+    const SettingsFile settings = SettingsFile::load(ini);
+    for (const QString& text : settings.loaded.texts())
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return uint32_t(settings.initBaudRate);
 }
 
 void printSummary(const Recorder& recorder, const LinkHealth& h, double seconds)

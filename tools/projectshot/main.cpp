@@ -70,8 +70,10 @@ int main(int argc, char** argv)
     project.buildCatalogue();
     project.catalogue().selectModel(parser.value("model"));
     project.catalogue().selectPackage(parser.value("package"));
-    if (!project.readDeviceFile(true))
+    if (const Result read = project.readDeviceFile(true); !read) {
+        std::fprintf(stderr, "%s\n", read.message().toUtf8().constData());
         return 1;
+    }
 
     ProjectPage page(project);
     page.setBaudRates({"9600", "115200", "1000000"});

@@ -1,5 +1,6 @@
 #include "tuning/ui/CPropertiesWnd.h"
 
+#include "platform/Prompt.h"
 #include "tuning/GridRows.h"
 #include "tuning/Project.h"
 #include "tuning/ui/PropertyGrid.h"
@@ -142,6 +143,7 @@ void CPropertiesWnd::onPropertyChanged(int id, const QString& text, const QStrin
     if (row < 0)
         return;
     EditResult result;
+    result.fail(); // a text that is no value of the row is refused without a word
     if (row == ModelRow) {
         result = m_project.selectModel(text);
     } else if (row == PackageRow) {
@@ -149,9 +151,10 @@ void CPropertiesWnd::onPropertyChanged(int id, const QString& text, const QStrin
     } else if (const std::optional<uint32_t> value = GridRows::editValue(row, text)) {
         result = m_project.edit(row, *value);
     }
-    m_lastStored = result.stored;
-    if (!result.stored) {
-        // The message (if any) has been shown; the row shows what is stored again.
+    Prompt::show(result);
+    m_lastStored = result.ok();
+    if (!result.ok()) {
+        // The row shows what is stored again.
         m_grid->setValue(id, row <= PackageRow ? oldText
                                                : GridRows::valueText(row, m_project.record(),
                                                                      m_project.catalogue()));

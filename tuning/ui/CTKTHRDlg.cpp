@@ -247,10 +247,11 @@ bool CTKTHRDlg::replaceThresholds()
     for (int k = 0; k < m_table.shownCount(); ++k)
         shown.append(m_table.columns()[k]);
     m_busy = true;
-    const bool done = ThresholdRules::replaceThresholds(
+    const Result done = ThresholdRules::replaceThresholds(
         shown, m_touchRatio->text(), m_columns[0].second->text(), m_project.chip());
     m_busy = false;
-    return done;
+    Prompt::show(done);
+    return done.ok();
 }
 
 ConfigMenu::Fingers CTKTHRDlg::shownFingers()

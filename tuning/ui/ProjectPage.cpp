@@ -1,11 +1,23 @@
 #include "tuning/ui/ProjectPage.h"
 
+#include "platform/Prompt.h"
+#include "platform/Result.h"
 #include "tuning/ConfigMenu.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
 #include "tuning/ui/CPropertiesWnd.h"
 #include "tuning/ui/CTKTHRDlg.h"
 #include "tuning/ui/CTKTHRWnd.h"
+
+namespace {
+
+bool shown(const Result& result)
+{
+    Prompt::show(result);
+    return result.ok();
+}
+
+} // namespace
 
 ProjectPage::ProjectPage(Project& project, QObject* parent)
     : QObject(parent), m_project(project), m_grid(new CPropertiesWnd(project)),
@@ -82,7 +94,7 @@ void ProjectPage::loadImported(const ImportedConfig& imported)
 bool ProjectPage::importConfig()
 {
     ImportedConfig imported = m_imported.value_or(ImportedConfig());
-    if (!ConfigMenu::importConfig(m_project.chip(), imported))
+    if (!shown(ConfigMenu::importConfig(m_project.chip(), imported)))
         return false;
     m_imported = imported;
     loadImported(imported);
@@ -91,8 +103,8 @@ bool ProjectPage::importConfig()
 
 bool ProjectPage::exportConfig()
 {
-    return ConfigMenu::exportConfig(m_project.chip(), m_thresholds->dialog()->shownFingers(),
-                                    m_imported ? &*m_imported : nullptr);
+    return shown(ConfigMenu::exportConfig(m_project.chip(), m_thresholds->dialog()->shownFingers(),
+                                          m_imported ? &*m_imported : nullptr));
 }
 
 int ProjectPage::shownChannelCount() const
@@ -107,33 +119,33 @@ void ProjectPage::storeFingerValues()
 
 bool ProjectPage::newProject()
 {
-    return m_project.newProject();
+    return shown(m_project.newProject());
 }
 
 bool ProjectPage::openProject()
 {
-    return m_project.openProject();
+    return shown(m_project.openProject());
 }
 
 bool ProjectPage::save()
 {
     storeFingerValues();
-    return m_project.save();
+    return shown(m_project.save());
 }
 
 bool ProjectPage::saveAs()
 {
     storeFingerValues();
-    return m_project.saveAs();
+    return shown(m_project.saveAs());
 }
 
 void ProjectPage::close()
 {
-    m_project.close();
+    shown(m_project.close());
 }
 
 bool ProjectPage::confirmExit()
 {
     storeFingerValues();
-    return m_project.confirmExit();
+    return shown(m_project.confirmExit());
 }

@@ -64,8 +64,8 @@ public:
     void storeFingerValues();
 
     // The project commands through the project object (dialogs through the chooser).
-    // Saving first takes the finger value being edited. Each returns whether it did
-    // its work.
+    // Saving first takes the finger value being edited. Each shows what the command has
+    // to say and returns whether it did its work.
     bool newProject();
     bool openProject();
     bool save();

@@ -1,5 +1,5 @@
 #include "data/TouchFrame.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
 #include "tuning/ui/CPropertiesWnd.h"

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/HeaderRewriter.h"
 
 #include <QDir>
@@ -174,10 +174,13 @@ TEST_F(RewriteFile, UnchangedFileKeepsItsTimeStamp)
 
 TEST_F(RewriteFile, MissingFileIsReportedAndNotCreated)
 {
-    EXPECT_FALSE(HeaderRewriter::rewriteFile({path("none.h"), {{"#define X", 1, "1"}}}));
-    EXPECT_FALSE(HeaderRewriter::replaceLine(path("none.h"), "#define X", "#define X 2"));
-    EXPECT_EQ(services.prompt.texts(),
+    const Result rewritten = HeaderRewriter::rewriteFile({path("none.h"), {{"#define X", 1, "1"}}});
+    const Result replaced = HeaderRewriter::replaceLine(path("none.h"), "#define X", "#define X 2");
+    EXPECT_FALSE(rewritten);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(rewritten.texts() + replaced.texts(),
               QStringList({path("none.h") + "打开失败！", path("none.h") + "打开失败！"}));
+    EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the caller shows the texts";
     EXPECT_FALSE(QFile::exists(path("none.h")));
 }
 
@@ -193,14 +196,15 @@ TEST_F(RewriteFile, FailedCreateKeepsTheOldFile)
     rlimit small = saved;
     small.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok =
+    const Result ok =
         HeaderRewriter::rewriteFile({path("cfg.h"), {{"#define QXTouchLib_DSCR", 17, "20"}}});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(readAll(path("cfg.h")), original);
-    EXPECT_EQ(services.prompt.texts(), QStringList(path("cfg.h") + "创建失败！"));
+    EXPECT_EQ(ok.texts(), QStringList(path("cfg.h") + "创建失败！"));
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("cfg.h"));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigGenerator.h"
 #include "tuning/ConfigImport.h"
@@ -19,7 +19,7 @@
 namespace {
 
 const QString kSource = QStringLiteral(QUILLON_SOURCE_DIR);
-const QString kGolden = kSource + "/tests/codegen/golden/";
+const QString kGolden = kSource + "/tests/tuning/golden/";
 const QString kDemo = QStringLiteral("QXF3032_Touch_Library_Code V3.0.1.0");
 
 QByteArray readAll(const QString& path)
@@ -114,6 +114,13 @@ protected:
     ProjectRecord record;
     QList<std::pair<int, int>> progress;
     ScopedServices services;
+    QStringList said;
+    // Keeps what a run has to say, as the window that shows it would.
+    Result told(const Result& result)
+    {
+        said += result.texts();
+        return result;
+    }
 };
 
 const char* const kHeaders[] = {"GENERALKEY_TOUCH_LIB_CFG.h", "GeneralKey_Touch_Auxiliary.h",
@@ -122,8 +129,7 @@ const char* const kHeaders[] = {"GENERALKEY_TOUCH_LIB_CFG.h", "GeneralKey_Touch_
 TEST_F(Generation, MatchesTheGoldenHeadersAndIsStableWhenRepeated)
 {
     ConfigGenerator::Report report;
-    ASSERT_TRUE(ConfigGenerator::generate(job(), &report))
-        << services.prompt.texts().join('\n').toStdString();
+    ASSERT_TRUE(told(ConfigGenerator::generate(job(), &report))) << said.join('\n').toStdString();
     // Success is said, with the folder and every header the run changed.
     EXPECT_EQ(report.folder, tmp.path() + "/work/Keys");
     QStringList changed;
@@ -133,9 +139,9 @@ TEST_F(Generation, MatchesTheGoldenHeadersAndIsStableWhenRepeated)
     report.changedFiles.sort();
     EXPECT_EQ(report.changedFiles, changed);
     EXPECT_TRUE(report.keilOpened);
-    EXPECT_EQ(services.prompt.texts(), QStringList(ConfigGenerator::summary(report)));
-    EXPECT_TRUE(services.prompt.texts().value(0).contains(tmp.path() + "/work/Keys"));
-    EXPECT_TRUE(services.prompt.texts().value(0).contains("User/SYS_CFG.h"));
+    EXPECT_EQ(said, QStringList(ConfigGenerator::summary(report)));
+    EXPECT_TRUE(said.value(0).contains(tmp.path() + "/work/Keys"));
+    EXPECT_TRUE(said.value(0).contains("User/SYS_CFG.h"));
     // QUILLON_UPDATE_GOLDEN=1 renews the expected copies after an intended change.
     if (qEnvironmentVariableIsSet("QUILLON_UPDATE_GOLDEN")) {
         for (const char* name : kHeaders) {
@@ -150,7 +156,7 @@ TEST_F(Generation, MatchesTheGoldenHeadersAndIsStableWhenRepeated)
     EXPECT_EQ(services.shell.opened, QStringList(copied("Project/MDK/QXF3032_Touch.uvproj")));
 
     // The second run finds the copy, leaves it in place and rewrites to the same bytes.
-    ASSERT_TRUE(ConfigGenerator::generate(job(), &report));
+    ASSERT_TRUE(told(ConfigGenerator::generate(job(), &report)));
     EXPECT_TRUE(report.changedFiles.isEmpty());
     EXPECT_EQ(services.shell.copies.size(), 1);
     for (const char* name : kHeaders)
@@ -179,12 +185,12 @@ TEST_F(Generation, RefusalsBeforeAnythingIsWritten)
          {"拷贝文件失败 ：FileName : Keys, FilePath : " + tmp.path() + "/work/Keys, FileExt :"}},
     };
     for (const Case& c : cases) {
-        services.prompt.shown.clear();
+        said.clear();
         ConfigGenerator::Job j = job();
         j.shownChannels = c.shownChannels;
         j.projectPath = c.projectPath;
-        EXPECT_FALSE(ConfigGenerator::generate(j)) << c.name;
-        EXPECT_EQ(services.prompt.texts(), c.messages) << c.name;
+        EXPECT_FALSE(told(ConfigGenerator::generate(j))) << c.name;
+        EXPECT_EQ(said, c.messages) << c.name;
     }
     EXPECT_TRUE(services.shell.copies.isEmpty());
     EXPECT_TRUE(services.shell.opened.isEmpty());
@@ -225,14 +231,14 @@ TEST_F(Generation, RecordsBreakingARuleAreRefusedWithThatRule)
          [](auto&, auto& c) { c.tkSumInFile = 0; }},
     };
     for (const Case& c : cases) {
-        services.prompt.shown.clear();
+        said.clear();
         record = goldenRecord();
         ChipDescription spoilt = chip;
         c.spoil(record, spoilt);
         ConfigGenerator::Job j = job();
         j.chip = &spoilt;
-        EXPECT_FALSE(ConfigGenerator::generate(j)) << c.message.toStdString();
-        EXPECT_EQ(services.prompt.texts(), QStringList(c.message));
+        EXPECT_FALSE(told(ConfigGenerator::generate(j))) << c.message.toStdString();
+        EXPECT_EQ(said, QStringList(c.message));
     }
     EXPECT_TRUE(services.shell.copies.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/work/Keys"));
@@ -251,15 +257,14 @@ TEST_F(Generation, DevicePathsLeadingOutsideAreRefused)
         {ChipDescription::Sys, "/etc/passwd"},
     };
     for (const auto& c : cases) {
-        services.prompt.shown.clear();
+        said.clear();
         ChipDescription bad = chip;
         bad.filePaths[c.key] = c.value;
         ConfigGenerator::Job j = job();
         j.chip = &bad;
-        EXPECT_FALSE(ConfigGenerator::generate(j)) << c.value.toStdString();
-        ASSERT_EQ(services.prompt.shown.size(), 1);
-        EXPECT_TRUE(services.prompt.texts().first().contains(c.value))
-            << services.prompt.texts().first().toStdString();
+        EXPECT_FALSE(told(ConfigGenerator::generate(j))) << c.value.toStdString();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(c.value)) << said.first().toStdString();
     }
     EXPECT_TRUE(services.shell.copies.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/work/Keys"));
@@ -271,42 +276,41 @@ TEST_F(Generation, FailedCopyLeavesNoHalfDemo)
     other.filePaths[ChipDescription::ProjName] = "NoSuchDemo";
     ConfigGenerator::Job j = job();
     j.chip = &other;
-    EXPECT_FALSE(ConfigGenerator::generate(j));
-    ASSERT_EQ(services.prompt.shown.size(), 2);
-    EXPECT_EQ(services.prompt.texts()[0], "复制失败");
-    EXPECT_TRUE(services.prompt.texts()[1].startsWith("COPYFAIL : from : " + module +
-                                                      "Demo/NoSuchDemo, to : " + tmp.path() +
-                                                      "/work/Keys, error ; "));
+    EXPECT_FALSE(told(ConfigGenerator::generate(j)));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], "复制失败");
+    EXPECT_TRUE(said[1].startsWith("COPYFAIL : from : " + module +
+                                   "Demo/NoSuchDemo, to : " + tmp.path() + "/work/Keys, error ; "));
     EXPECT_EQ(QDir(tmp.path() + "/work/Keys")
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
 
     // A copy cancelled from the progress callback fails the same way and leaves nothing.
-    services.prompt.shown.clear();
+    said.clear();
     j = job();
     j.progress = [](int, int) { return false; };
-    EXPECT_FALSE(ConfigGenerator::generate(j));
-    EXPECT_EQ(services.prompt.texts().value(0), "复制失败");
+    EXPECT_FALSE(told(ConfigGenerator::generate(j)));
+    EXPECT_EQ(said.value(0), "复制失败");
     EXPECT_FALSE(QFileInfo::exists(copied("User")));
 }
 
 TEST_F(Generation, MissingHeaderIsReportedAndTheOthersAreStillWritten)
 {
-    ASSERT_TRUE(ConfigGenerator::generate(job()));
+    ASSERT_TRUE(told(ConfigGenerator::generate(job())));
     ASSERT_TRUE(QFile::remove(copied("User/SYS_CFG.h")));
     record.setDscr(30);
-    services.prompt.shown.clear();
-    EXPECT_FALSE(ConfigGenerator::generate(job()));
+    said.clear();
+    EXPECT_FALSE(told(ConfigGenerator::generate(job())));
     // Both system header requests report it; the configuration header got the new value.
-    EXPECT_EQ(services.prompt.texts(), QStringList({copied("User/SYS_CFG.h") + "打开失败！",
-                                                    copied("User/SYS_CFG.h") + "打开失败！"}));
+    EXPECT_EQ(said, QStringList({copied("User/SYS_CFG.h") + "打开失败！",
+                                 copied("User/SYS_CFG.h") + "打开失败！"}));
     EXPECT_TRUE(readAll(copied("User/GENERALKEY_TOUCH_LIB_CFG.h"))
                     .contains("#define QXTouchLib_DSCR" + QByteArray(17, '\t') + "30\r\n"));
 }
 
 TEST_F(Generation, CopiedDemoCarriesTheOlderHeaderForImport)
 {
-    ASSERT_TRUE(ConfigGenerator::generate(job()));
+    ASSERT_TRUE(told(ConfigGenerator::generate(job())));
     const auto header = ConfigImport::findHeader(copied("Project/MDK/QXF3032_Touch.uvproj"));
     ASSERT_EQ(header, copied("Libraries/GeneralKey_Touch_Lib/GeneralKey_Touch_Lib_CFG.h"));
     ImportedConfig imported;
@@ -324,13 +328,13 @@ TEST_F(Generation, KeilProjectThatCannotBeOpenedIsAMessage)
 {
     services.shell.openResult = false;
     ConfigGenerator::Report report;
-    ASSERT_TRUE(ConfigGenerator::generate(job(), &report));
+    ASSERT_TRUE(told(ConfigGenerator::generate(job(), &report)));
     EXPECT_FALSE(report.keilOpened);
-    ASSERT_EQ(services.prompt.shown.size(), 2);
-    EXPECT_EQ(services.prompt.texts()[0], ConfigGenerator::summary(report));
-    EXPECT_TRUE(services.prompt.texts()[1].startsWith("无法打开Keil工程：" +
-                                                      copied("Project/MDK/QXF3032_Touch.uvproj")))
-        << services.prompt.texts()[1].toStdString();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], ConfigGenerator::summary(report));
+    EXPECT_TRUE(
+        said[1].startsWith("无法打开Keil工程：" + copied("Project/MDK/QXF3032_Touch.uvproj")))
+        << said[1].toStdString();
 }
 
 TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
@@ -340,9 +344,9 @@ TEST_F(Generation, HeaderTheDeviceFileDoesNotNameIsReported)
     partial.filePaths[ChipDescription::Uvproj].clear();
     ConfigGenerator::Job j = job();
     j.chip = &partial;
-    EXPECT_FALSE(ConfigGenerator::generate(j));
+    EXPECT_FALSE(told(ConfigGenerator::generate(j)));
     const QString folder = tmp.path() + "/work/Keys/";
-    EXPECT_EQ(services.prompt.texts(), QStringList({folder + "打开失败！", folder + "打开失败！"}));
+    EXPECT_EQ(said, QStringList({folder + "打开失败！", folder + "打开失败！"}));
     EXPECT_TRUE(services.shell.opened.isEmpty()); // no Keil project named: nothing to open
     EXPECT_EQ(readAll(copied("User/GeneralKey_Touch_Auxiliary.h")),
               readAll(kGolden + "GeneralKey_Touch_Auxiliary.h"));
@@ -468,9 +472,10 @@ TEST(ShippedDemos, EveryMacroOfEveryChipIsRewrittenAndCompiles)
         job.moduleDir = module;
         job.package = package;
         job.shownChannels = int(record.enabledChannels().size());
-        ASSERT_TRUE(ConfigGenerator::generate(job))
-            << services.prompt.texts().join('\n').toStdString();
-        EXPECT_EQ(services.prompt.shown.size(), 1); // the summary
+        const Result generated = ConfigGenerator::generate(job);
+        ASSERT_TRUE(generated) << generated.message().toStdString();
+        EXPECT_EQ(generated.texts().size(), 1); // the summary
+        EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the window shows the texts";
 
         const auto formed = ConfigGenerator::targets(job.projectPath, chip, module);
         ASSERT_TRUE(formed.error.isEmpty());

@@ -1,4 +1,4 @@
-#include "FrameBuilder.h"
+#include "tests/common/FrameBuilder.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 #include "display/ui/CSetMinMaxDlg.h"
 #include "display/ui/CSetPointDlg.h"
 #include "display/ui/DisplayDialogs.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "data/TouchFrame.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
+#include "tests/common/TestApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_waveview";
-    static char* argv[] = {name};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // Dialog answers given by the test: nullopt cancels.
 struct ScriptedDialogs : WaveDialogs
@@ -60,7 +52,7 @@ class WaveViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ensureApp();
+        ensureApplication();
         // Every test starts from an empty profile of its own.
         AppProfile::redirectForTests(m_config.path());
         m_profile = std::make_unique<QSettings>(m_config.path() + "/vornatek/Quillon.conf",

@@ -295,8 +295,8 @@ TEST(DeviceFileTest, ShippedFilesAreComplete)
                 ProjectRecord edited = record;
                 const auto result =
                     ProjectRules::applyEdit(edited, row, uint32_t(record.slot(row)), context);
-                EXPECT_TRUE(result.stored) << ProjectRules::label(row).toStdString() << ": "
-                                           << result.message.toStdString();
+                EXPECT_TRUE(result.ok()) << ProjectRules::label(row).toStdString() << ": "
+                                         << result.message().toStdString();
                 EXPECT_EQ(edited, record) << ProjectRules::label(row).toStdString();
             }
             const QString base = "/gen/P";

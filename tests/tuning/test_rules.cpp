@@ -83,12 +83,12 @@ TEST(RecomputeTest, DscrChangeRewritesShortKeyTo1225Cycles)
     ProjectRecord r = projectWith(10);
     r.setShortKeyTime(600);                                   // 1882 counts at DSCR 0: fine
     const EditResult res = applyEdit(r, DscrRow, 1, open(r)); // slower scan: still fine
-    EXPECT_TRUE(res.stored);
+    EXPECT_TRUE(res.ok());
     EXPECT_TRUE(res.recomputed);
     EXPECT_EQ(r.shortKeyTime(), 600);
     // Fosc 32 halves the scan time: 600 ms become 1882 × 2 counts > 2000.
     r.setDscr(0);
-    EXPECT_TRUE(applyEdit(r, FoscRow, 32, open(r)).stored);
+    EXPECT_TRUE(applyEdit(r, FoscRow, 32, open(r)).ok());
     EXPECT_EQ(r.shortKeyTime(), 195); // 0.159375 ms × 1225 cycles
     EXPECT_LE(computeCounts(r).shortKey, 2000);
 }
@@ -113,8 +113,8 @@ void runEditCases(const std::vector<EditCase>& cases)
         r.setOverLowTime(50);
         const ProjectRecord before = r;
         const EditResult res = applyEdit(r, c.row, c.value, open(r));
-        EXPECT_EQ(res.stored, c.stored) << c.name;
-        EXPECT_EQ(res.message, c.message) << c.name;
+        EXPECT_EQ(res.ok(), c.stored) << c.name;
+        EXPECT_EQ(res.message(), c.message) << c.name;
         if (!c.stored)
             EXPECT_EQ(r, before) << c.name << ": a refused edit changes nothing";
         else
@@ -149,10 +149,10 @@ TEST(EditRuleTest, ShortKeyWithoutLongLimit)
 {
     ProjectRecord r = projectWith(10);
     r.setLongKeyTime(0);
-    EXPECT_TRUE(applyEdit(r, ShortKeyRow, 637, open(r)).stored);
+    EXPECT_TRUE(applyEdit(r, ShortKeyRow, 637, open(r)).ok());
     const EditResult res = applyEdit(r, ShortKeyRow, 638, open(r));
-    EXPECT_FALSE(res.stored);
-    EXPECT_EQ(res.message, "短按键生效最长时间范围0- 637");
+    EXPECT_FALSE(res.ok());
+    EXPECT_EQ(res.message(), "短按键生效最长时间范围0- 637");
 }
 
 TEST(EditRuleTest, RatiosAndCounts)
@@ -188,23 +188,23 @@ TEST(EditRuleTest, TouchRatioOneHundredTwice)
     // Confirm-touch 100 and confirm-release 100 cannot both be set.
     ProjectRecord r = projectWith(10);
     r.setNoTouchRatio(20);
-    EXPECT_TRUE(applyEdit(r, TouchRatioRow, 100, open(r)).stored);
-    EXPECT_FALSE(applyEdit(r, NoTouchRatioRow, 100, open(r)).stored);
+    EXPECT_TRUE(applyEdit(r, TouchRatioRow, 100, open(r)).ok());
+    EXPECT_FALSE(applyEdit(r, NoTouchRatioRow, 100, open(r)).ok());
 }
 
 TEST(EditRuleTest, NothingStoredWithoutProjectOrChannels)
 {
     ProjectRecord r = projectWith(10);
     const EditResult res = applyEdit(r, DscrRow, 5, EditContext{false, 10});
-    EXPECT_FALSE(res.stored);
-    EXPECT_EQ(res.message, "请新建或打开一个工程");
+    EXPECT_FALSE(res.ok());
+    EXPECT_EQ(res.message(), "请新建或打开一个工程");
     EXPECT_EQ(r.dscr(), 0);
 
     // No enabled channel: every time above 0 is refused, 0 is accepted.
     ProjectRecord none = projectWith(0);
     for (int row : {ShortKeyRow, LongKeyRow, OverZeroRow}) {
-        EXPECT_FALSE(applyEdit(none, row, 1, open(none)).stored) << row;
-        EXPECT_TRUE(applyEdit(none, row, 0, open(none)).stored) << row;
+        EXPECT_FALSE(applyEdit(none, row, 1, open(none)).ok()) << row;
+        EXPECT_TRUE(applyEdit(none, row, 0, open(none)).ok()) << row;
     }
 }
 
@@ -232,7 +232,7 @@ TEST(KeyModeTest, GroupResets)
             r.setComboPin(g, 1, 2 * g + 1);
         }
         const EditResult res = applyEdit(r, KeyModeRow, uint32_t(c.to), open(r));
-        EXPECT_TRUE(res.stored) << c.name;
+        EXPECT_TRUE(res.ok()) << c.name;
         EXPECT_EQ(res.comboGroupCount, comboGroups(c.to)) << c.name;
         EXPECT_EQ(r.keyMode(), c.to) << c.name;
         for (int g = 0; g < 4; ++g) {

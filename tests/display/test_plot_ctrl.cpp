@@ -1,5 +1,6 @@
 #include "display/ui/chart/CPlotCtrl.h"
 #include "display/ui/chart/CPlotScrollBar.h"
+#include "tests/common/TestApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -8,22 +9,13 @@
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_chart_ctrl";
-    static char* argv[] = {name};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
-
 // A chart with a bottom and a left axis at known ranges on a plain background.
 class PlotCtrlTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        ensureApplication();
         ctrl = std::make_unique<CPlotCtrl>();
         ctrl->resize(400, 300);
         ctrl->setBackgroundColor(Qt::white);

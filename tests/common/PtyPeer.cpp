@@ -1,4 +1,4 @@
-#include "PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 #include "HandDecoder.h"
-#include "PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include <chrono>
 #include <csignal>

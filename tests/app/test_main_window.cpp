@@ -10,9 +10,9 @@
 #include "data/SettingsFile.h"
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
-#include "platform/testing/RecordingServices.h"
 #include "support/QXSupport.h"
 #include "tests/app/MainWindowTesting.h"
+#include "tests/common/RecordingServices.h"
 #include "tools/qxsim/Simulator.h"
 
 #include "display/DisplaySettingsCore.h"

@@ -1,5 +1,5 @@
 #include "data/CLogFile.h"
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/PinRemap.h"
 #include "tuning/Project.h"
 #include "tuning/ProjectFile.h"
@@ -247,10 +247,16 @@ protected:
 
     QString logText() { return QString::fromUtf8(readAll(dir.path() + "/Log.log")); }
     QString file(const char* name) { return dir.path() + "/" + name; }
-    bool create(const QString& path)
+    Result create(const QString& path)
     {
         services.chooser.results.push_back(path);
-        return project->newProject();
+        return told(project->newProject());
+    }
+    // Keeps what a command has to say, as the window that shows it would.
+    Result told(const Result& result)
+    {
+        said += result.texts();
+        return result;
     }
 
     QTemporaryDir dir;
@@ -260,6 +266,7 @@ protected:
     std::unique_ptr<Project> project;
     int recordChanges = 0;
     QString shownTitle;
+    QStringList said;
 };
 
 TEST_F(ProjectTest, StartUpReadsFirstModel)
@@ -305,11 +312,11 @@ TEST_F(ProjectTest, NewWritesResetValuesAndKeepsDefaultsInMemory)
 TEST_F(ProjectTest, DialogCancelledOrEmptyName)
 {
     services.chooser.results.push_back(std::nullopt);
-    EXPECT_FALSE(project->newProject());
+    EXPECT_FALSE(told(project->newProject()));
     EXPECT_FALSE(create(file(".qxtk")));
-    EXPECT_EQ(services.prompt.texts(), QStringList{"文件名不能为空"});
+    EXPECT_EQ(said, QStringList{"文件名不能为空"});
     services.chooser.results.push_back(file(""));
-    EXPECT_FALSE(project->openProject());
+    EXPECT_FALSE(told(project->openProject()));
     EXPECT_FALSE(project->isOpen());
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.qxtk"}).isEmpty());
 }
@@ -319,7 +326,7 @@ TEST_F(ProjectTest, SaveAfterPackageSwitchRestoresIt)
     project->catalogue().selectModel("QXF3032");
     ASSERT_TRUE(create(file("p.qxtk")));
     EXPECT_EQ(project->catalogue().currentPackage(), "LQFP32");
-    ASSERT_TRUE(project->selectPackage("SOP28").stored);
+    ASSERT_TRUE(told(project->selectPackage("SOP28")).ok());
     project->record().setDscr(42);
     ASSERT_TRUE(project->save());
     EXPECT_TRUE(logText().contains("保存文件：" + file("p.qxtk")));
@@ -332,7 +339,7 @@ TEST_F(ProjectTest, SaveAfterPackageSwitchRestoresIt)
     EXPECT_FALSE(project->holdsFile());
     project->catalogue().selectModel("QXF2016");
     services.chooser.results.push_back(file("p.qxtk"));
-    ASSERT_TRUE(project->openProject());
+    ASSERT_TRUE(told(project->openProject()));
     EXPECT_EQ(project->catalogue().currentModel(), "QXF3032");
     EXPECT_EQ(project->catalogue().currentPackage(), "SOP28");
     EXPECT_EQ(project->chip().pins[27].label, "P3.2/RST") << "the SOP28 pin table";
@@ -356,9 +363,9 @@ TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
     r.setComboPin(0, 0, 9);
     r.setComboPin(0, 1, 10);
     r.setTxPin(26);
-    services.prompt.shown.clear();
+    said.clear();
 
-    ASSERT_TRUE(project->selectPackage("LQFP32").stored);
+    ASSERT_TRUE(told(project->selectPackage("LQFP32")).ok());
     EXPECT_EQ(project->chip().pins[27].label, "P3.1/TXD");
     EXPECT_EQ(r.txPin(), 27) << "the transmit pin moves to P3.1/TXD";
     EXPECT_EQ(r.enabledChannels(), QList<int>({8, 9, 16}));
@@ -366,21 +373,20 @@ TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
     // The device defaults bring back the multi-key mode: its combinations go, with a word.
     EXPECT_EQ(r.keyMode(), 0);
     EXPECT_FALSE(r.comboAssigned(0));
-    ASSERT_EQ(services.prompt.shown.size(), 1);
-    EXPECT_TRUE(
-        services.prompt.texts()[0].contains("组合按键A：引脚10(P1.0/TK8)、引脚11(P1.1/TK9)"))
-        << services.prompt.texts()[0].toStdString();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains("组合按键A：引脚10(P1.0/TK8)、引脚11(P1.1/TK9)"))
+        << said[0].toStdString();
     EXPECT_TRUE(RecordCheck::pinProblem(r, project->chip(), "LQFP32").isEmpty());
 
     // QXF1216-SOP20 has neither P3.1 nor TK16: both are cleared and named; TK8/TK9 follow.
-    services.prompt.shown.clear();
-    ASSERT_TRUE(project->selectModel("QXF1216").stored);
+    said.clear();
+    ASSERT_TRUE(told(project->selectModel("QXF1216")).ok());
     EXPECT_EQ(r.txPin(), ProjectRecord::None);
     EXPECT_EQ(r.enabledChannels(), QList<int>({8, 9}));
     EXPECT_EQ(r.channelAmount(), 2);
     EXPECT_EQ(r.fingerValue(16), 200);
-    ASSERT_EQ(services.prompt.shown.size(), 1);
-    const QString notice = services.prompt.texts()[0];
+    ASSERT_EQ(said.size(), 1);
+    const QString notice = said[0];
     EXPECT_TRUE(notice.contains("发送引脚(TX)：引脚28(P3.1/TXD)")) << notice.toStdString();
     EXPECT_TRUE(notice.contains("按键TK16")) << notice.toStdString();
     EXPECT_TRUE(logText().contains("按键TK16"));
@@ -388,7 +394,7 @@ TEST_F(ProjectTest, ChipChangeMovesPinAssignmentsByTheirFunction)
     // Back to QXF3032 (LQFP32, Fosc 16, DSCR 2): with two keys the default 500 ms short-key
     // time is beyond 2000 scan cycles; it is pulled into range at once, with a word, so the
     // record stays one that generation takes.
-    ASSERT_TRUE(project->selectModel("QXF3032").stored);
+    ASSERT_TRUE(told(project->selectModel("QXF3032")).ok());
     EXPECT_LT(r.shortKeyTime(), 500);
     EXPECT_TRUE(logText().contains("短按键生效最长时间(ms) 已按当前扫描周期自动调整：500 → "));
     EXPECT_EQ(ProjectRules::recordProblem(r, project->counts()), QString());
@@ -447,7 +453,7 @@ TEST_F(ProjectTest, SaveAsMakesACopy)
     const QString title = project->windowTitle();
     project->record().setDscr(9);
     services.chooser.results.push_back(file("b.qxtk"));
-    ASSERT_TRUE(project->saveAs());
+    ASSERT_TRUE(told(project->saveAs()));
     EXPECT_EQ(project->path(), file("a.qxtk"));
     EXPECT_EQ(project->windowTitle(), title);
     ProjectRecord copy;
@@ -474,8 +480,8 @@ TEST_F(ProjectTest, SaveFailureIsReported)
     ProjectFile other;
     ASSERT_EQ(other.write(file("b.qxtk"), ProjectRecord()), "");
     services.chooser.results.push_back(file("b.qxtk"));
-    EXPECT_FALSE(project->saveAs());
-    EXPECT_EQ(services.prompt.texts(), QStringList{"保存文件失败"});
+    EXPECT_FALSE(told(project->saveAs()));
+    EXPECT_EQ(said, QStringList{"保存文件失败"});
     EXPECT_TRUE(logText().contains("[ERROR] "));
     EXPECT_TRUE(logText().contains("文件打开失败 : " + file("b.qxtk")));
 }
@@ -485,11 +491,11 @@ TEST_F(ProjectTest, OpenFailureKeepsThePreviousProject)
     ASSERT_TRUE(create(file("a.qxtk")));
     project->record().setDscr(77);
     services.chooser.results.push_back(file("missing.qxtk"));
-    EXPECT_FALSE(project->openProject());
+    EXPECT_FALSE(told(project->openProject()));
     EXPECT_EQ(project->path(), file("a.qxtk"));
     EXPECT_EQ(project->record().dscr(), 77);
     EXPECT_TRUE(project->holdsFile());
-    EXPECT_EQ(services.prompt.texts(), QStringList{"文件打开失败 : " + file("missing.qxtk")});
+    EXPECT_EQ(said, QStringList{"文件打开失败 : " + file("missing.qxtk")});
     EXPECT_TRUE(logText().contains("[ERROR] "));
 
     // A second program cannot open the project this one holds, but a tool may read it.
@@ -509,9 +515,8 @@ TEST_F(ProjectTest, OpenOfUnknownModelSaysWhichFileIsMissing)
     writeBytes(file("old.qxtk"), r.toBytes());
     int shownBaud = 0;
     QObject::connect(project.get(), &Project::linkBaudShown, [&](int b) { shownBaud = b; });
-    ASSERT_TRUE(project->openPath(file("old.qxtk")));
-    EXPECT_EQ(services.prompt.texts(),
-              QStringList{"找不到文件：" + moduleDir + "Device/QXF7777-SOP8.dev"});
+    ASSERT_TRUE(told(project->openPath(file("old.qxtk"))));
+    EXPECT_EQ(said, QStringList{"找不到文件：" + moduleDir + "Device/QXF7777-SOP8.dev"});
     EXPECT_EQ(project->catalogue().currentModel(), "QXF7777");
     EXPECT_EQ(shownBaud, 115200);
 }
@@ -546,7 +551,7 @@ TEST_F(ProjectTest, LinkBaudIsStoredAndAnUnusableOneFromAFileIsNotTaken)
         r.setLinkBaud(c.inFile);
         writeBytes(file("old.qxtk"), r.toBytes());
         shownBaud = 0;
-        ASSERT_TRUE(project->openPath(file("old.qxtk")));
+        ASSERT_TRUE(told(project->openPath(file("old.qxtk"))));
         EXPECT_EQ(shownBaud, c.expected);
         EXPECT_EQ(project->linkBaud(), c.expected);
         EXPECT_EQ(project->record().linkBaud(), c.expected);
@@ -572,10 +577,9 @@ TEST_F(ProjectTest, NamesFromAFileCannotLeaveTheDeviceFolder)
     writeBytes(file("crafted.qxtk"), r.toBytes());
 
     Project other(module, nullptr);
-    ASSERT_TRUE(other.openPath(file("crafted.qxtk")));
+    ASSERT_TRUE(told(other.openPath(file("crafted.qxtk"))));
     EXPECT_EQ(other.chip().tkSum, 21) << "nothing read";
-    EXPECT_EQ(services.prompt.texts(),
-              QStringList{"找不到文件：" + module + "Device/../evil-A.dev"});
+    EXPECT_EQ(said, QStringList{"找不到文件：" + module + "Device/../evil-A.dev"});
 }
 
 TEST_F(ProjectTest, CloseResetsAndReleases)
@@ -597,17 +601,17 @@ TEST_F(ProjectTest, CloseResetsAndReleases)
 
 TEST_F(ProjectTest, EditsNeedAnOpenProject)
 {
-    EXPECT_FALSE(project->edit(ProjectRules::DscrRow, 3).stored);
-    EXPECT_FALSE(project->selectModel("QXF3032").stored);
-    EXPECT_EQ(services.prompt.texts(),
-              (QStringList{"请新建或打开一个工程", "请新建或打开一个工程"}));
+    EXPECT_FALSE(told(project->edit(ProjectRules::DscrRow, 3)).ok());
+    EXPECT_FALSE(told(project->selectModel("QXF3032")).ok());
+    EXPECT_EQ(said, (QStringList{"请新建或打开一个工程", "请新建或打开一个工程"}));
     ASSERT_TRUE(create(file("a.qxtk")));
-    EXPECT_TRUE(project->edit(ProjectRules::DscrRow, 3).stored);
-    EXPECT_FALSE(project->edit(ProjectRules::DscrRow, 300).stored);
-    EXPECT_EQ(services.prompt.texts().last(), "DSCR设置范围：（0~255）");
+    EXPECT_TRUE(told(project->edit(ProjectRules::DscrRow, 3)).ok());
+    EXPECT_FALSE(told(project->edit(ProjectRules::DscrRow, 300)).ok());
+    EXPECT_EQ(said.last(), "DSCR设置范围：（0~255）");
+    EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the window that edits shows the texts";
     EXPECT_EQ(project->record().dscr(), 3);
 
-    ASSERT_TRUE(project->selectModel("QXF3032").stored);
+    ASSERT_TRUE(told(project->selectModel("QXF3032")).ok());
     EXPECT_EQ(project->catalogue().currentPackage(), "LQFP32");
     EXPECT_EQ(project->record().fosc(), 16) << "the new model's defaults";
 }

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigExport.h"
 #include "tuning/ConfigImport.h"
@@ -159,10 +159,12 @@ TEST(ConfigExport, ImportAfterWriteBackGivesTheWrittenValues)
     EXPECT_EQ(again.hysteresis, 20);
     EXPECT_TRUE(services.prompt.shown.isEmpty());
 
-    EXPECT_FALSE(ConfigImport::importHeader(dir.filePath("none.h"), flags({}), c));
-    EXPECT_FALSE(ConfigExport::writeBack(dir.filePath("none.h"), flags({}), c));
-    EXPECT_EQ(services.prompt.texts(), QStringList({dir.filePath("none.h") + "打开失败！",
-                                                    dir.filePath("none.h") + "打开失败！"}));
+    const Result read = ConfigImport::importHeader(dir.filePath("none.h"), flags({}), c);
+    const Result written = ConfigExport::writeBack(dir.filePath("none.h"), flags({}), c);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read.texts() + written.texts(), QStringList({dir.filePath("none.h") + "打开失败！",
+                                                           dir.filePath("none.h") + "打开失败！"}));
 }
 
 class FindHeader : public ::testing::Test
@@ -195,7 +197,13 @@ TEST_F(FindHeader, UpperCaseNameInASubFolder)
 TEST_F(FindHeader, NotAKeilProject)
 {
     EXPECT_EQ(ConfigImport::findHeader(root() + "/Project/MDK/Touch.h"), std::nullopt);
-    EXPECT_EQ(services.prompt.texts(), QStringList("请选择keil工程文件(.uvproj)"));
+    // The menu command says what it wants.
+    services.chooser.results.push_back(root() + "/Project/MDK/Touch.h");
+    ImportedConfig imported;
+    const ResultWith<QString> chosen = ConfigMenu::importConfig(ChipDescription(), imported);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(chosen.texts(), QStringList("请选择keil工程文件(.uvproj)"));
+    EXPECT_TRUE(services.prompt.shown.isEmpty());
 }
 
 TEST_F(FindHeader, NothingFoundIsQuiet)
@@ -233,7 +241,9 @@ TEST_F(FindHeader, MenuCommandsImportAndExportThroughTheKeilProject)
 
     ImportedConfig imported;
     services.chooser.results.push_back(uvproj());
-    EXPECT_EQ(ConfigMenu::importConfig(chip, imported), header);
+    const ResultWith<QString> read = ConfigMenu::importConfig(chip, imported);
+    ASSERT_TRUE(read) << read.message().toStdString();
+    EXPECT_EQ(read.value(), header);
     EXPECT_EQ(services.chooser.fileRequests.last().extension, "uvproj");
     EXPECT_EQ(imported.params[3], 10);
     EXPECT_EQ(imported.second[1], 100);
@@ -247,7 +257,8 @@ TEST_F(FindHeader, MenuCommandsImportAndExportThroughTheKeilProject)
     imported.params[3] = 77;
     imported.hysteresis = 20;
     services.chooser.results.push_back(uvproj());
-    EXPECT_TRUE(ConfigMenu::exportConfig(chip, fingers, &imported));
+    const Result exported = ConfigMenu::exportConfig(chip, fingers, &imported);
+    EXPECT_TRUE(exported);
     QFile f(header);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "#define QXTouchLib_DSCR 10\r\n"
@@ -255,17 +266,19 @@ TEST_F(FindHeader, MenuCommandsImportAndExportThroughTheKeilProject)
                            "#define QXTouchLib_SET0_F_THRESHOLD 100\r\n"
                            "#define QXTouchLib_SET1_N_THRESHOLD 321 // TK4\r\n"
                            "#define QXTouchLib_Hysteresis 20\r\n");
-    EXPECT_EQ(services.prompt.texts(),
+    EXPECT_EQ(exported.texts(),
               QStringList("导出配置完成：" + header + "\n已写入 1 个通道的手指触摸值"));
 
     // Cancelled: nothing; a project without the header says so.
-    services.prompt.shown.clear();
     services.chooser.results.push_back(std::nullopt);
-    EXPECT_EQ(ConfigMenu::importConfig(chip, imported), std::nullopt);
-    EXPECT_TRUE(services.prompt.shown.isEmpty());
+    const ResultWith<QString> cancelled = ConfigMenu::importConfig(chip, imported);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(cancelled.texts().isEmpty());
     services.chooser.results.push_back(dir.path() + "/Other/Project/MDK/x.uvproj");
-    EXPECT_FALSE(ConfigMenu::exportConfig(chip, fingers, nullptr));
-    EXPECT_EQ(services.prompt.texts(), QStringList("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
+    const Result missing = ConfigMenu::exportConfig(chip, fingers, nullptr);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.texts(), QStringList("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
+    EXPECT_TRUE(services.prompt.shown.isEmpty()) << "the project page shows the texts";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/testing/RecordingServices.h"
+#include "tests/common/RecordingServices.h"
 #include "tuning/ThresholdRules.h"
 
 #include <QDir>
@@ -282,6 +282,13 @@ protected:
     ChipDescription chip;
     QList<ThresholdColumn> shown;
     ScopedServices services;
+    QStringList said;
+    // Keeps what the command has to say, as the dialog that shows it would.
+    Result told(const Result& result)
+    {
+        said += result.texts();
+        return result;
+    }
 };
 
 TEST_F(ReplaceTest, RewritesTheThreeMacros)
@@ -291,17 +298,16 @@ TEST_F(ReplaceTest, RewritesTheThreeMacros)
                                 "#define QXTouchLib_CONFIRM_TOUCH_RATIO 70\n"
                                 "#define QXTouchLib_CONFIRM_NOTOUCH_RATIO 40\n");
     services.chooser.results.push_back(dir.path());
-    ASSERT_TRUE(ThresholdRules::replaceThresholds(shown, "060", "50", chip));
+    ASSERT_TRUE(told(ThresholdRules::replaceThresholds(shown, "060", "50", chip)));
     EXPECT_EQ(services.chooser.folderRequests, QStringList{ThresholdRules::FolderTitle + "|"});
     EXPECT_EQ(read(header), "// keep\r\n"
                             "#define QXTouchLib_FINGER_THRESHOLD\t\t{200, 150, 200, 200}\r\n"
                             "#define QXTouchLib_CONFIRM_TOUCH_RATIO\t\t\t\t\t\t\t\t\t\t\t60\r\n"
                             "#define QXTouchLib_CONFIRM_NOTOUCH_RATIO\t\t\t\t\t\t\t\t\t50\r\n");
     // It says what it wrote, where.
-    EXPECT_EQ(services.prompt.texts(),
-              QStringList("阈值参数已写入：" + header +
-                          "\n手指触摸值：{200, 150, 200, 200}\n确认按键有效比例：60\n"
-                          "确认按键无效比例：50"));
+    EXPECT_EQ(said, QStringList("阈值参数已写入：" + header +
+                                "\n手指触摸值：{200, 150, 200, 200}\n确认按键有效比例：60\n"
+                                "确认按键无效比例：50"));
 }
 
 TEST_F(ReplaceTest, RefusalsStopBeforeTheChooser)
@@ -317,10 +323,10 @@ TEST_F(ReplaceTest, RefusalsStopBeforeTheChooser)
          {Case{20, "60", "50", "手指触摸值范围 25 ~ 65536"},
           Case{150, "60", "60", "确认按键无效比值范围 20 ~ 1000 (必须小于确认按键有效比例)"},
           Case{150, "30", "20", "确认按键有效比值范围 40 ~ 1000"}}) {
-        services.prompt.shown.clear();
+        said.clear();
         shown[0].finger = c.finger;
-        EXPECT_FALSE(ThresholdRules::replaceThresholds(shown, c.touch, c.release, chip));
-        EXPECT_EQ(services.prompt.texts(), QStringList{c.message});
+        EXPECT_FALSE(told(ThresholdRules::replaceThresholds(shown, c.touch, c.release, chip)));
+        EXPECT_EQ(said, QStringList{c.message});
     }
     EXPECT_TRUE(services.chooser.folderRequests.isEmpty());
 }
@@ -328,20 +334,19 @@ TEST_F(ReplaceTest, RefusalsStopBeforeTheChooser)
 TEST_F(ReplaceTest, CancelledOrNotFound)
 {
     services.chooser.results.push_back(std::nullopt);
-    EXPECT_FALSE(ThresholdRules::replaceThresholds(shown, "60", "50", chip));
-    EXPECT_TRUE(services.prompt.shown.isEmpty()) << "cancelling is silent";
+    EXPECT_FALSE(told(ThresholdRules::replaceThresholds(shown, "60", "50", chip)));
+    EXPECT_TRUE(said.isEmpty()) << "cancelling is silent";
 
     make("code/other.h");
     services.chooser.results.push_back(dir.path());
-    EXPECT_FALSE(ThresholdRules::replaceThresholds(shown, "60", "50", chip));
-    EXPECT_EQ(services.prompt.texts(), QStringList{"未找到文件:GENERALKEY_TOUCH_LIB_CFG.h"});
+    EXPECT_FALSE(told(ThresholdRules::replaceThresholds(shown, "60", "50", chip)));
+    EXPECT_EQ(said, QStringList{"未找到文件:GENERALKEY_TOUCH_LIB_CFG.h"});
 
-    services.prompt.shown.clear();
+    said.clear();
     QDir().mkpath(dir.path() + "/GENERALKEY_TOUCH_LIB_CFG.h");
     services.chooser.results.push_back(dir.path());
-    EXPECT_FALSE(ThresholdRules::replaceThresholds(shown, "60", "50", chip));
-    EXPECT_EQ(services.prompt.texts(),
-              QStringList{"未找到文件:" + dir.path() + "/GENERALKEY_TOUCH_LIB_CFG.h"});
+    EXPECT_FALSE(told(ThresholdRules::replaceThresholds(shown, "60", "50", chip)));
+    EXPECT_EQ(said, QStringList{"未找到文件:" + dir.path() + "/GENERALKEY_TOUCH_LIB_CFG.h"});
 }
 
 } // namespace

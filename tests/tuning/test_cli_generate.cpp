@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(QFile::copy(kBundle + "/quillon-cli", module + "quillon-cli"));
         ASSERT_TRUE(QFile::link(kBundle + "/Dll", module + "Dll"));
         ASSERT_TRUE(QFile::link(kSource + "/runtime/Demo", module + "Demo"));
-        ASSERT_TRUE(QFile::copy(kSource + "/tests/codegen/golden/QXF3032-SOP16.dev",
+        ASSERT_TRUE(QFile::copy(kSource + "/tests/tuning/golden/QXF3032-SOP16.dev",
                                 module + "Device/QXF3032-SOP16.dev"));
     }
 
