@@ -8,8 +8,10 @@
 #include "platform/Prompt.h"
 #include "platform/QtServices.h"
 #include "platform/QtTranslations.h"
+#include "platform/Shell.h"
 #include "support/PortDiscovery.h"
 #include "support/PortOwner.h"
+#include "support/QXSupport.h"
 
 #include <QDir>
 #include <QIcon>
@@ -59,8 +61,36 @@ bool CQuillonApp::InitInstance()
     if (const QScreen* screen = m_frame->screen())
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
-    m_frame->startUpdateCheck();
+    startUpdateCheck();
     return true;
+}
+
+void CQuillonApp::startUpdateCheck()
+{
+    // The check runs on its own thread and keeps copies of the folder and the hooks, so this
+    // object may go at once. Its questions are asked on the UI thread, which it waits for;
+    // the hooks reach only application-wide services, never a window.
+    QXUpdateHooks hooks;
+    hooks.askYesNo = [](const std::string& question) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                yes = Prompt::question(QString::fromStdString(question), Prompt::Buttons::YesNo) ==
+                      Prompt::Answer::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
+    hooks.openUrl = [](const std::string& address) {
+        QMetaObject::invokeMethod(
+            qApp, [text = QString::fromStdString(address)] { Shell::instance().open(text); },
+            Qt::QueuedConnection);
+    };
+    CQXSupport check;
+    check.SetModuleFolder(ModuleDir::path().toStdString());
+    check.SetUpdateHooks(hooks);
+    check.WebCheckVersion();
 }
 
 int CQuillonApp::ExitInstance(int code)

@@ -21,6 +21,9 @@ public:
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
 
+    // Looks for a newer version in the background; its questions are asked on this thread.
+    static void startUpdateCheck();
+
 private:
     std::unique_ptr<CMainFrame> m_frame;
 };
