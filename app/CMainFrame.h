@@ -47,11 +47,10 @@ private:
     QDockWidget* addPane(QDockWidget* pane, const char* name, Qt::DockWidgetArea area);
     void updateCommandStates();
     void outerPageChanged(int page);
-    void togglePane(QDockWidget* pane, bool onThisPage);
+    void togglePane(QDockWidget* pane, int id);
     void openPortDialog();
     void openPowerDialog();
     void openDataLimitDialog();
-    void openHelp();
     // Project and document commands.
     void projectCommand(int id);
     void generateCode();

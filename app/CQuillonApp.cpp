@@ -14,6 +14,7 @@
 #include "support/QXSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
@@ -91,6 +92,17 @@ void CQuillonApp::startUpdateCheck()
     check.SetModuleFolder(ModuleDir::path().toStdString());
     check.SetUpdateHooks(hooks);
     check.WebCheckVersion();
+}
+
+void CQuillonApp::openHelp()
+{
+    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    if (!QFileInfo(path).isFile())
+        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
+    else if (!Shell::instance().open(path))
+        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
+                            path,
+                        Prompt::Icon::Error);
 }
 
 int CQuillonApp::ExitInstance(int code)

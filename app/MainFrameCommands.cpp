@@ -2,28 +2,25 @@
 #include "CMainFrame.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CQuillonApp.h"
 #include "app/CommandIds.h"
+#include "app/CommandStates.h"
 #include "app/DebugSession.h"
 #include "display/CDisplaySettingsWnd.h"
 #include "display/CMaxThDataCountDlg.h"
 #include "link/CUartDlg.h"
 #include "link/CVoltageDlg.h"
-#include "platform/ModuleDir.h"
-#include "platform/Prompt.h"
-#include "platform/Shell.h"
 #include "tuning/Project.h"
 #include "tuning/ProjectPage.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 void CMainFrame::onCommand(int id)
 {
-    const bool debugPage = m_session->debugPageShown();
     switch (id) {
     case cmd::Uart:
         openPortDialog();
@@ -35,7 +32,7 @@ void CMainFrame::onCommand(int id)
         openDataLimitDialog();
         break;
     case cmd::Help:
-        openHelp();
+        CQuillonApp::openHelp();
         break;
     case cmd::About:
         CAboutDlg(m_settings.caption(), m_log.fileName(), this).exec();
@@ -50,13 +47,13 @@ void CMainFrame::onCommand(int id)
         m_toolbar->setVisible(!m_toolbar->isVisible());
         break;
     case cmd::ViewThresholdPane:
-        togglePane(m_thresholdDock, true);
+        togglePane(m_thresholdDock, id);
         break;
     case cmd::ViewGridPane:
-        togglePane(m_gridDock, !debugPage);
+        togglePane(m_gridDock, id);
         break;
     case cmd::ViewDisplayPane:
-        togglePane(m_displayDock, debugPage);
+        togglePane(m_displayDock, id);
         break;
     default:
         if (!m_session->command(id))
@@ -66,9 +63,10 @@ void CMainFrame::onCommand(int id)
     updateCommandStates();
 }
 
-void CMainFrame::togglePane(QDockWidget* pane, bool onThisPage)
+void CMainFrame::togglePane(QDockWidget* pane, int id)
 {
-    if (onThisPage)
+    // Only on the page the pane belongs to: the rule that enables its menu item.
+    if (commandStates(m_session->commandInputs()).value(id).enabled)
         pane->setVisible(!pane->isVisible());
 }
 
@@ -99,17 +97,6 @@ void CMainFrame::openDataLimitDialog()
     CMaxThDataCountDlg dialog(quint32(m_session->settings().maxRows), this);
     if (dialog.exec() == QDialog::Accepted)
         m_session->setMaxRows(int(dialog.value()));
-}
-
-void CMainFrame::openHelp()
-{
-    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
-    if (!QFileInfo(path).isFile())
-        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
-    else if (!Shell::instance().open(path))
-        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
-                            path,
-                        Prompt::Icon::Error);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
