@@ -59,7 +59,6 @@ public:
     RunControl& runControl() { return *m_run; }
     CQuillonDoc& document() { return m_doc; }
     const RunSettings& settings() const { return m_settings; }
-    const std::array<uint32_t, 36>& channelColours() const { return m_colours; }
 
     // Page routing: the configuration page stops the run; the debugging page's inner tab
     // (0 = curves, 1 = data) chooses the view that gets the batches.
