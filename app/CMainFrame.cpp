@@ -4,24 +4,21 @@
 #include "app/CQuillonTabView.h"
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
+#include "app/DebugSession.h"
 #include "app/DisplayScale.h"
 #include "app/KeyStatisticsHooks.h"
 #include "app/StatusPanes.h"
 #include "app/ToolbarLayout.h"
 #include "display/ui/CCaptionWindow.h"
-#include "display/ui/CDisplaySettingsDlg.h"
 #include "display/ui/CDisplaySettingsWnd.h"
 #include "display/ui/CSheetView.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/DisplayDialogs.h"
-#include "link/ConnectionRules.h"
-#include "link/PortChoice.h"
+#include "display/ui/KeyStatisticsView.h"
 #include "link/RunControl.h"
-#include "link/UiThreadSink.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/WritableFolder.h"
-#include "support/PortDiscovery.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
 #include "tuning/ui/CPropertiesWnd.h"
@@ -34,98 +31,19 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
-namespace {
-
-QIcon toolIcon(int id, const QStyle* style)
-{
-    switch (id) {
-    case cmd::Uart:
-        return style->standardIcon(QStyle::SP_DriveNetIcon);
-    case cmd::Vcc:
-        return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case cmd::NewProjectButton:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case cmd::OpenProjectButton:
-        return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case cmd::SaveProjectButton:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case cmd::SaveAsButton:
-        return style->standardIcon(QStyle::SP_DriveFDIcon);
-    case cmd::BuildButton:
-        return style->standardIcon(QStyle::SP_CommandLink);
-    case cmd::Start:
-        return style->standardIcon(QStyle::SP_MediaPlay);
-    case cmd::PauseContinue:
-        return style->standardIcon(QStyle::SP_MediaPause);
-    case cmd::Stop:
-        return style->standardIcon(QStyle::SP_MediaStop);
-    }
-    return {};
-}
-
-QString toolText(int id)
-{
-    switch (id) {
-    case cmd::Uart:
-        return QStringLiteral("UART");
-    case cmd::Vcc:
-        return QStringLiteral("VCC");
-    case cmd::NewProjectButton:
-        return QStringLiteral("新建工程");
-    case cmd::OpenProjectButton:
-        return QStringLiteral("打开工程");
-    case cmd::SaveProjectButton:
-        return QStringLiteral("保存工程");
-    case cmd::SaveAsButton:
-        return QStringLiteral("另存为");
-    case cmd::BuildButton:
-        return QStringLiteral("生成代码文件");
-    case cmd::Start:
-        return QStringLiteral("开始 (F5)");
-    case cmd::PauseContinue:
-        return QStringLiteral("暂停/继续 (SPACE)");
-    case cmd::Stop:
-        return QStringLiteral("停止 (Shift+F5)");
-    }
-    return {};
-}
-
-QString modeText(int mode)
-{
-    switch (mode) {
-    case 0:
-        return QStringLiteral("静态调试");
-    case 2:
-        return QStringLiteral("自适应动态调试");
-    default:
-        return QStringLiteral("手动动态调试");
-    }
-}
-
-} // namespace
-
 CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     : QMainWindow(parent), m_settings(settings), m_resources(settings.rateModel)
 {
-    m_uiSink = std::make_unique<UiThreadSink>(static_cast<AcquisitionSink&>(*this));
-    m_run = std::make_unique<RunControl>(m_device, *m_uiSink);
-
-    m_debugMode = m_profile.debugMode();
-    m_power = m_profile.vol();
-    m_maxRows = m_profile.maxThDataCount();
-    m_baud = settings.initBaudRate;
     setWindowTitle(m_settings.caption());
-
     m_log.Open(WritableFolder::forKind(WritableFolder::Kind::State) + QStringLiteral("Log.log"));
-    m_device.SetModuleFolder(ModuleDir::path().toStdString());
+    m_session = new DebugSession(settings.initBaudRate, m_log, this);
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
-    m_project->setLinkBaud(m_baud);
+    m_project->setLinkBaud(settings.initBaudRate);
     m_project->buildCatalogue();
     m_page = std::make_unique<ProjectPage>(*m_project);
     m_page->setBaudRates(m_settings.baudRates);
@@ -133,59 +51,48 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
     m_caption = new CCaptionWindow(screen());
     buildMenus();
     buildToolBar();
-    m_panes = new StatusPanes(statusBar());
-    connect(m_panes, &StatusPanes::paneClicked, this, [this](int id) {
-        if (id == pane::Connection || id == pane::Baud)
-            onCommand(cmd::Uart);
-        else if (id == pane::Power)
-            onCommand(cmd::Vcc);
-    });
     buildViews();
     buildPanes();
-    wireChartAids();
 
-    m_panes->setText(pane::Baud, QString::number(m_baud));
-    m_panes->setText(pane::Power, ConnectionRules::powerChoices().value(m_power));
-    m_panes->setText(pane::Mode, modeText(m_debugMode));
+    auto* panes = statusBar()->findChild<StatusPanes*>();
+    connect(panes, &StatusPanes::paneClicked, this, [this](int id) {
+        if (const int command = SessionRules::paneCommand(id))
+            onCommand(command);
+    });
     connect(m_project.get(), &Project::titleChanged, this, &QWidget::setWindowTitle);
-    connect(m_project.get(), &Project::modelShown, this,
-            [this](const QString& model) { m_panes->setText(pane::Chip, model); });
+    connect(m_project.get(), &Project::modelShown, panes,
+            [panes](const QString& model) { panes->setText(pane::Chip, model); });
     connect(m_project.get(), &Project::timeClamped, this, [this](const ProjectRules::Clamp& c) {
         statusBar()->showMessage(ProjectRules::clampNotice(c), 10000);
     });
-    connect(m_project.get(), &Project::linkBaudShown, this, [this](int baud) {
-        m_baud = baud;
-        m_panes->setText(pane::Baud, QString::number(baud));
-    });
+    connect(m_project.get(), &Project::linkBaudShown, m_session, &DebugSession::showBaud);
+    connect(m_session, &DebugSession::stateChanged, this, &CMainFrame::updateCommandStates);
+    connect(m_session, &DebugSession::closeWanted, this, &QWidget::close);
     Prompt::show(m_project->readDeviceFile(true));
     m_page->refresh();
-
-    if (m_monitor.fd() >= 0) {
-        m_monitorNotifier = new QSocketNotifier(m_monitor.fd(), QSocketNotifier::Read, this);
-        connect(m_monitorNotifier, &QSocketNotifier::activated, this, &CMainFrame::portsChanged);
-    }
-    discoverPort();
+    m_session->discoverPort();
 
     // Start keys act for whichever child has the focus.
     qApp->installEventFilter(this);
     outerPageChanged(CQuillonTabView::Configuration);
-    updateCommandStates();
 }
 
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
-    m_run->stop();
-    // Releases a worker waiting on this thread, so destroying the run cannot hang.
-    m_uiSink->shutDown();
-    m_run.reset();
-    // The pages and panes hold the project and this window by reference: they go before
+    m_session->shutDown();
+    // The pages and panes hold the project and the session by reference: they go before
     // the members they point at, not later with the window's children.
     delete m_tabs;
     delete m_gridDock;
     delete m_thresholdDock;
     delete m_displayDock;
     delete m_caption;
+}
+
+void CMainFrame::addCommand(QAction* act, int id)
+{
+    connect(act, &QAction::triggered, this, [this, id] { onCommand(id); });
 }
 
 void CMainFrame::buildMenus()
@@ -200,7 +107,7 @@ void CMainFrame::buildMenus()
             QAction* act = menu->addAction(entry.caption.section('\t', 0, 0));
             act->setData(entry.id);
             act->setShortcut(QKeySequence(ResourceSet::menuKey(entry)));
-            connect(act, &QAction::triggered, this, [this, id = entry.id] { onCommand(id); });
+            addCommand(act, entry.id);
             m_actions.insert(entry.id, act);
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
@@ -208,13 +115,24 @@ void CMainFrame::buildMenus()
     for (const Accelerator& acc : m_resources.accelerators()) {
         auto* act = new QAction(this);
         act->setShortcut(QKeySequence(acc.keys));
-        connect(act, &QAction::triggered, this, [this, id = acc.id] { onCommand(id); });
+        addCommand(act, acc.id);
         addAction(act);
     }
 }
 
 void CMainFrame::buildToolBar()
 {
+    static const QHash<int, QStyle::StandardPixmap> icons = {
+        {cmd::Uart, QStyle::SP_DriveNetIcon},
+        {cmd::Vcc, QStyle::SP_DialogApplyButton},
+        {cmd::NewProjectButton, QStyle::SP_FileIcon},
+        {cmd::OpenProjectButton, QStyle::SP_DialogOpenButton},
+        {cmd::SaveProjectButton, QStyle::SP_DialogSaveButton},
+        {cmd::SaveAsButton, QStyle::SP_DriveFDIcon},
+        {cmd::BuildButton, QStyle::SP_CommandLink},
+        {cmd::Start, QStyle::SP_MediaPlay},
+        {cmd::PauseContinue, QStyle::SP_MediaPause},
+        {cmd::Stop, QStyle::SP_MediaStop}};
     m_toolbar = addToolBar(QStringLiteral("工具栏"));
     m_toolbar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolbar->setIconSize(QSize(20, 20));
@@ -222,54 +140,41 @@ void CMainFrame::buildToolBar()
     for (int id : ToolbarLayout::fullSet()) {
         QAction* act = m_actions.value(id);
         if (!act) {
-            act = new QAction(toolText(id), this);
+            act = new QAction(ToolbarLayout::buttonText(id), this);
             act->setData(id);
-            connect(act, &QAction::triggered, this, [this, id] { onCommand(id); });
+            addCommand(act, id);
             m_actions.insert(id, act);
         }
-        act->setIcon(toolIcon(id, style()));
+        act->setIcon(style()->standardIcon(icons.value(id)));
     }
-}
-
-void CMainFrame::setToolbarButtons(const QList<int>& ids)
-{
-    m_toolbar->clear();
-    for (int id : ids) {
-        QAction* act = m_actions.value(id);
-        m_toolbar->addAction(act);
-        if (QWidget* button = m_toolbar->widgetForAction(act))
-            button->setToolTip(toolText(id));
-    }
-}
-
-QList<int> CMainFrame::toolbarButtons() const
-{
-    QList<int> ids;
-    for (QAction* act : m_toolbar->actions())
-        ids << act->data().toInt();
-    return ids;
 }
 
 void CMainFrame::buildViews()
 {
-    // The channel colour table the views and the pane share, filled from the profile.
-    for (int i = 0; i < int(m_channelColours.size()); ++i)
-        m_channelColours[size_t(i)] = m_profile.tkColor(i);
+    DebugSession::Views views;
+    views.wave = new CWaveView;
     m_waveDialogs = std::make_unique<DisplayDialogs>();
-    m_waveView = new CWaveView;
-    m_waveView->setChannelColourTable(&m_channelColours);
-    m_waveView->setDialogs(m_waveDialogs.get());
-    connect(m_waveView, &CWaveView::coloursChanged, this,
-            [this] { m_displayDock->form()->reloadColours(); });
-    m_sheetView = new CSheetView;
-    m_debugView = new CDebugView(m_waveView, m_sheetView);
-    m_keyStats = new KeyStatisticsView;
-    m_keyStats->setHooks(keyStatisticsHooks(*m_page, *m_panes));
-    m_debugView->addTab(m_keyStats, QStringLiteral("按键统计"));
-    m_tabs = new CQuillonTabView(m_page->optionView(), m_debugView);
+    views.wave->setDialogs(m_waveDialogs.get());
+    views.sheet = new CSheetView;
+    views.debug = new CDebugView(views.wave, views.sheet);
+    views.panes = new StatusPanes(statusBar());
+    views.caption = m_caption;
+    views.page = m_page.get();
+    views.keyStats = new KeyStatisticsView;
+    views.keyStats->setHooks(keyStatisticsHooks(*m_page, *views.panes));
+    views.debug->addTab(views.keyStats, QStringLiteral("按键统计"));
+    m_session->attach(views);
+    m_tabs = new CQuillonTabView(m_page->optionView(), views.debug);
     setCentralWidget(m_tabs);
     connect(m_tabs, &CQuillonTabView::pageChanged, this, &CMainFrame::outerPageChanged);
-    connect(m_debugView, &CDebugView::activePageChanged, this, &CMainFrame::innerPageChanged);
+    connect(views.debug, &CDebugView::activePageChanged, m_session, &DebugSession::showDataPage);
+}
+
+QDockWidget* CMainFrame::addPane(QDockWidget* pane, const char* name, Qt::DockWidgetArea area)
+{
+    pane->setObjectName(QString::fromLatin1(name));
+    addDockWidget(area, pane);
+    return pane;
 }
 
 void CMainFrame::buildPanes()
@@ -278,54 +183,37 @@ void CMainFrame::buildPanes()
     const double scale = s ? displayScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY()) : 1.0;
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
-    m_thresholdDock = new QDockWidget(QStringLiteral("通道设置"), this);
-    m_thresholdDock->setObjectName(QStringLiteral("thresholdPane"));
     // Scrolled, so that in a small window the pane gives way to the charts above it.
     auto* thresholdScroll = new QScrollArea;
     thresholdScroll->setWidgetResizable(true);
     thresholdScroll->setFrameShape(QFrame::NoFrame);
     thresholdScroll->setMinimumHeight(1);
     thresholdScroll->setWidget(m_page->thresholds());
+    m_thresholdDock = addPane(new QDockWidget(QStringLiteral("通道设置"), this), "thresholdPane",
+                              Qt::BottomDockWidgetArea);
     m_thresholdDock->setWidget(thresholdScroll);
-    addDockWidget(Qt::BottomDockWidgetArea, m_thresholdDock);
     resizeDocks({m_thresholdDock}, {int(150 * scale)}, Qt::Vertical);
 
-    m_gridDock = new QDockWidget(QStringLiteral("用户设置"), this);
-    m_gridDock->setObjectName(QStringLiteral("gridPane"));
+    m_gridDock = addPane(new QDockWidget(QStringLiteral("用户设置"), this), "gridPane",
+                         Qt::RightDockWidgetArea);
     m_gridDock->setWidget(m_page->grid());
     m_gridDock->setMinimumWidth(int(300 * scale));
-    addDockWidget(Qt::RightDockWidgetArea, m_gridDock);
 
-    m_displayDock = new CDisplaySettingsWnd(*this, this);
-    m_displayDock->setObjectName(QStringLiteral("displayPane"));
+    m_displayDock = new CDisplaySettingsWnd(*m_session, this);
     m_displayDock->setWindowTitle(QStringLiteral("显示设置"));
     m_displayDock->setMinimumWidth(int(300 * scale));
-    addDockWidget(Qt::LeftDockWidgetArea, m_displayDock);
-}
-
-bool CMainFrame::debugPageShown() const
-{
-    return m_tabs && m_tabs->currentIndex() == CQuillonTabView::Debug;
+    addPane(m_displayDock, "displayPane", Qt::LeftDockWidgetArea);
+    m_session->setDisplayPane(m_displayDock);
 }
 
 void CMainFrame::updateCommandStates()
 {
-    CommandInputs in;
-    in.debugPageShown = debugPageShown();
-    in.showRaw2 = m_run->showRaw2();
-    in.showBase2 = m_run->showBase2();
-    in.hasRaw2 = m_run->hasRaw2();
-    in.hasBase2 = m_run->hasBase2();
-    in.captionGroup = m_run->captionGroup();
-    in.beepGroup = m_run->beepGroup();
-    in.debugMode = m_debugMode;
+    CommandInputs in = m_session->commandInputs();
     in.toolbarShown = m_toolbar->isVisible();
     in.statusBarShown = statusBar()->isVisible();
     in.thresholdPaneShown = m_thresholdDock->isVisible();
     in.gridPaneShown = m_gridDock->isVisible();
     in.displayPaneShown = m_displayDock->isVisible();
-    in.paused = m_run->isRunning() && m_run->isPaused();
-    in.keepLastRun = m_profile.keepLastRun();
     const QHash<int, CommandState> states = commandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         QAction* act = m_actions.value(it.key());
@@ -340,61 +228,31 @@ void CMainFrame::updateCommandStates()
 
 void CMainFrame::outerPageChanged(int page)
 {
-    if (page == CQuillonTabView::Configuration) {
-        m_run->stop();
-        m_displayDock->hide();
-        m_gridDock->show();
-        m_page->setDebugMode(false);
-        m_thresholdDock->show();
-        setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Configuration));
-    } else {
-        m_gridDock->hide();
-        m_displayDock->show();
-        m_page->setDebugMode(true);
-        m_thresholdDock->show();
-
-        setToolbarButtons(ToolbarLayout::buttonsFor(ToolbarLayout::Page::Debug));
+    const bool debug = page == CQuillonTabView::Debug;
+    m_session->showDebugPage(debug);
+    m_gridDock->setVisible(!debug);
+    m_displayDock->setVisible(debug);
+    m_thresholdDock->show();
+    m_toolbar->clear();
+    for (int id : ToolbarLayout::buttonsFor(debug ? ToolbarLayout::Page::Debug
+                                                  : ToolbarLayout::Page::Configuration)) {
+        m_toolbar->addAction(m_actions.value(id));
+        if (QWidget* button = m_toolbar->widgetForAction(m_actions.value(id)))
+            button->setToolTip(ToolbarLayout::buttonText(id));
     }
     updateCommandStates();
-}
-
-void CMainFrame::innerPageChanged(int page)
-{
-    if (page > 1)
-        return; // the key statistics: the last chart or sheet keeps the batches
-    m_dataPage = page;
-    m_displayDock->form()->followTab(page == 0 ? DisplaySettingsCore::kCurveTabId
-                                               : DisplaySettingsCore::kDataTabId);
-}
-
-void CMainFrame::portsChanged()
-{
-    if (!m_monitor.drainEvents())
-        return;
-    emit devicesChanged();
-    if (!m_run->isRunning())
-        discoverPort();
-}
-
-void CMainFrame::discoverPort()
-{
-    const PortChoice choice = PortChoice::choose(qxEnumeratePorts(), m_profile.comPort());
-    m_port = choice.port;
-    linkStatus(choice.status());
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     auto* target = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::KeyPress && target && target->window() == this &&
-        debugPageShown()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F5 && !key->isAutoRepeat()) {
-            onCommand(key->modifiers() & Qt::ShiftModifier ? cmd::Stop : cmd::Start);
-            return true;
-        }
-        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
-            onCommand(cmd::PauseContinue);
+        m_session->debugPageShown()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int command = SessionRules::keyCommand(
+            key->key(), key->modifiers() & Qt::ShiftModifier, key->isAutoRepeat());
+        if (command) {
+            onCommand(command);
             return true;
         }
     }
@@ -403,17 +261,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized()) {
-            m_captionWasShown = m_caption->isVisible();
-            m_caption->hide();
-        } else if (isMaximized() && m_captionWasShown) {
-            // Only a caption whose timer is still running comes back: one that ran out
-            // while minimised would otherwise stay on screen for good.
-            m_captionWasShown = false;
-            if (m_caption->shown())
-                m_caption->show();
-        }
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        m_session->windowStateChanged(isMinimized(), isMaximized());
     QMainWindow::changeEvent(event);
 }

@@ -7,11 +7,14 @@
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
 #include "platform/QtTranslations.h"
+#include "platform/Shell.h"
 #include "platform/ui/QtServices.h"
 #include "support/PortDiscovery.h"
 #include "support/PortOwner.h"
+#include "support/QXSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
@@ -60,8 +63,47 @@ bool CQuillonApp::InitInstance()
     if (const QScreen* screen = m_frame->screen())
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
-    m_frame->startUpdateCheck();
+    startUpdateCheck();
     return true;
+}
+
+void CQuillonApp::startUpdateCheck()
+{
+    // The check runs on its own thread and keeps copies of the folder and the hooks, so this
+    // object may go at once. Its questions are asked on the UI thread, which it waits for;
+    // the hooks reach only application-wide services, never a window.
+    QXUpdateHooks hooks;
+    hooks.askYesNo = [](const std::string& question) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                yes = Prompt::question(QString::fromStdString(question), Prompt::Buttons::YesNo) ==
+                      Prompt::Answer::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
+    hooks.openUrl = [](const std::string& address) {
+        QMetaObject::invokeMethod(
+            qApp, [text = QString::fromStdString(address)] { Shell::instance().open(text); },
+            Qt::QueuedConnection);
+    };
+    CQXSupport check;
+    check.SetModuleFolder(ModuleDir::path().toStdString());
+    check.SetUpdateHooks(hooks);
+    check.WebCheckVersion();
+}
+
+void CQuillonApp::openHelp()
+{
+    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    if (!QFileInfo(path).isFile())
+        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
+    else if (!Shell::instance().open(path))
+        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
+                            path,
+                        Prompt::Icon::Error);
 }
 
 int CQuillonApp::ExitInstance(int code)

@@ -21,6 +21,11 @@ public:
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
 
+    // Looks for a newer version in the background; its questions are asked on this thread.
+    static void startUpdateCheck();
+    // Opens the user guide with the desktop's viewer, or says why it cannot.
+    static void openHelp();
+
 private:
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -2,7 +2,7 @@
 #include "CMainFrame.h"
 
 #include "app/CommandIds.h"
-#include "link/RunControl.h"
+#include "app/DebugSession.h"
 #include "platform/Chooser.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
@@ -36,9 +36,8 @@ void CMainFrame::projectCommand(int id)
         m_page->saveAs();
         break;
     case cmd::ImportConfig:
-        // "导入配置完成" is not announced over a running debugging display.
-        if (m_page->importConfig() && !m_run->isRunning())
-            showCaption(QStringLiteral("导入配置完成"), 1000);
+        if (m_page->importConfig())
+            m_session->announce(QStringLiteral("导入配置完成"));
         break;
     case cmd::ExportConfig:
         m_page->exportConfig();
@@ -49,12 +48,17 @@ void CMainFrame::projectCommand(int id)
         break;
     case cmd::FileNew:
         // A new document keeps the recorded rows; only its name goes.
-        m_doc.setPath(QString());
+        m_session->document().setPath(QString());
         setWindowTitle(m_project->windowTitle());
         break;
-    case cmd::FileOpen:
-        openDocumentFile();
+    case cmd::FileOpen: {
+        Chooser::FileRequest request;
+        request.extension = QStringLiteral("csv");
+        request.defaultName = QStringLiteral("QX");
+        if (const std::optional<QString> path = Chooser::instance().chooseFile(request))
+            openDocument(*path);
         break;
+    }
     default:
         break;
     }
@@ -89,11 +93,11 @@ void CMainFrame::generateCode()
     Prompt::show(ConfigGenerator::generate(job));
 }
 
-void CMainFrame::openDocumentFile()
+bool CMainFrame::openDocument(const QString& path)
 {
-    Chooser::FileRequest request;
-    request.extension = QStringLiteral("csv");
-    request.defaultName = QStringLiteral("QX");
-    if (const std::optional<QString> path = Chooser::instance().chooseFile(request))
-        openDocument(*path);
+    if (!m_session->openDocument(path))
+        return false;
+    setWindowTitle(m_session->document().title() + QStringLiteral(" - ") +
+                   m_project->windowTitle());
+    return true;
 }

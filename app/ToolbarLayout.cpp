@@ -28,4 +28,31 @@ QList<int> buttonsFor(Page page)
     return buttons;
 }
 
+QString buttonText(int id)
+{
+    switch (id) {
+    case cmd::Uart:
+        return QStringLiteral("UART");
+    case cmd::Vcc:
+        return QStringLiteral("VCC");
+    case cmd::NewProjectButton:
+        return QStringLiteral("新建工程");
+    case cmd::OpenProjectButton:
+        return QStringLiteral("打开工程");
+    case cmd::SaveProjectButton:
+        return QStringLiteral("保存工程");
+    case cmd::SaveAsButton:
+        return QStringLiteral("另存为");
+    case cmd::BuildButton:
+        return QStringLiteral("生成代码文件");
+    case cmd::Start:
+        return QStringLiteral("开始 (F5)");
+    case cmd::PauseContinue:
+        return QStringLiteral("暂停/继续 (SPACE)");
+    case cmd::Stop:
+        return QStringLiteral("停止 (Shift+F5)");
+    }
+    return {};
+}
+
 } // namespace ToolbarLayout

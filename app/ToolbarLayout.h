@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 // The main toolbar: one full set of ten buttons, cut down per page by removing buttons at
 // fixed positions (the order of removal matters: positions refer to the shrinking bar).
@@ -14,5 +15,7 @@ enum class Page
 
 QList<int> fullSet();
 QList<int> buttonsFor(Page page);
+// A button's text (shown beside its icon and as its tooltip).
+QString buttonText(int id);
 
 } // namespace ToolbarLayout

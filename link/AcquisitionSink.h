@@ -59,14 +59,6 @@ public:
         (void)markThresholds;
     }
 
-    // Whether list position k is shown: the saved state of its display button, profile
-    // value "MfcButtonCheck%d" with k + 5 in section "Settings" (default shown).
-    virtual bool positionShown(int position)
-    {
-        (void)position;
-        return true;
-    }
-
     // The run ended and the main window asked to close once it had.
     virtual void closeRequested() {}
 

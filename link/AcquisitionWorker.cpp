@@ -16,15 +16,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-uint64_t lowBits(int count)
-{
-    return count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-}
-
-} // namespace
-
 AcquisitionWorker::AcquisitionWorker(const Shared& shared, const RunSettings& settings)
     : m_shared(shared), m_settings(settings)
 {
@@ -203,19 +194,15 @@ void AcquisitionWorker::finishBatch(bool firstBatch)
         sink.channelsLoaded(frame, m_settings.mode == DebugMode::ManualDynamic);
     }
     if (m_shared.flags.displayUpdates &&
-        (loadShared(frame.displayMask) & lowBits(frame.channelCount)))
+        (loadShared(frame.displayMask) & positionBits(frame.channelCount)))
         sink.batchReady(frame);
 }
 
 void AcquisitionWorker::loadDisplayMask()
 {
     TouchFrame& frame = m_shared.frame;
-    uint64_t mask = 0;
-    for (int k = 0; k < frame.channelCount; ++k) {
-        if (m_shared.sink.positionShown(k))
-            mask |= uint64_t(1) << k;
-    }
-    storeShared(frame.displayMask, mask);
+    storeShared(frame.displayMask,
+                m_shared.flags.shownPositions & positionBits(frame.channelCount));
 }
 
 void AcquisitionWorker::replay(const QList<qint32>& values, int pauseMs)

@@ -68,6 +68,9 @@ public:
 
     // Display choices the user changes while a run goes on.
     void setDisplayMask(uint64_t mask);
+    // The saved state of the position buttons, which every (re)load of the channel list
+    // applies to the display mask; pushed here so that the worker never asks back.
+    void setShownPositions(uint64_t positions) { m_flags.shownPositions = positions; }
     // The saved-data limit; a run going on applies it from its next batch.
     void setMaxRows(int maxRows);
     void setShowRaw2(bool on);

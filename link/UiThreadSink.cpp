@@ -57,68 +57,6 @@ void UiThreadSink::runPending()
     }
 }
 
-void UiThreadSink::runStarted()
-{
-    call([&] { m_target.runStarted(); });
-}
-
-void UiThreadSink::runEnded()
-{
-    call([&] { m_target.runEnded(); });
-}
-
-void UiThreadSink::batchReady(const TouchFrame& frame)
-{
-    call([&] { m_target.batchReady(frame); });
-}
-
-void UiThreadSink::linkStatus(const LinkStatus& status)
-{
-    call([&] { m_target.linkStatus(status); });
-}
-
-void UiThreadSink::channelCountChanged(int channelCount)
-{
-    call([&] { m_target.channelCountChanged(channelCount); });
-}
-
-void UiThreadSink::showCaption(const QString& text, int hideAfterMs)
-{
-    call([&] { m_target.showCaption(text, hideAfterMs); });
-}
-
-void UiThreadSink::hideCaption()
-{
-    call([&] { m_target.hideCaption(); });
-}
-
-void UiThreadSink::appendRows(const TouchFrame& frame, bool firstBatch, int maxRows)
-{
-    call([&] { m_target.appendRows(frame, firstBatch, maxRows); });
-}
-
-void UiThreadSink::firstBatch(const TouchFrame& frame)
-{
-    call([&] { m_target.firstBatch(frame); });
-}
-
-void UiThreadSink::channelsLoaded(const TouchFrame& frame, bool markThresholds)
-{
-    call([&] { m_target.channelsLoaded(frame, markThresholds); });
-}
-
-bool UiThreadSink::positionShown(int position)
-{
-    bool shown = true;
-    call([&] { shown = m_target.positionShown(position); });
-    return shown;
-}
-
-void UiThreadSink::logNotice(const QString& text)
-{
-    call([&] { m_target.logNotice(text); });
-}
-
 void UiThreadSink::closeRequested()
 {
     // Not waited for: the window may destroy the RunControl, and so this worker, meanwhile.

@@ -27,19 +27,40 @@ public:
 
     void shutDown();
 
-    void runStarted() override;
-    void runEnded() override;
-    void batchReady(const TouchFrame& frame) override;
-    void linkStatus(const LinkStatus& status) override;
-    void channelCountChanged(int channelCount) override;
-    void showCaption(const QString& text, int hideAfterMs) override;
-    void hideCaption() override;
-    void appendRows(const TouchFrame& frame, bool firstBatch, int maxRows) override;
-    void firstBatch(const TouchFrame& frame) override;
-    void channelsLoaded(const TouchFrame& frame, bool markThresholds) override;
-    bool positionShown(int position) override;
+    // Every report but closeRequested goes through forward().
+    void runStarted() override { forward(&AcquisitionSink::runStarted); }
+    void runEnded() override { forward(&AcquisitionSink::runEnded); }
+    void batchReady(const TouchFrame& frame) override
+    {
+        forward(&AcquisitionSink::batchReady, frame);
+    }
+    void linkStatus(const LinkStatus& status) override
+    {
+        forward(&AcquisitionSink::linkStatus, status);
+    }
+    void channelCountChanged(int count) override
+    {
+        forward(&AcquisitionSink::channelCountChanged, count);
+    }
+    void showCaption(const QString& text, int ms) override
+    {
+        forward(&AcquisitionSink::showCaption, text, ms);
+    }
+    void hideCaption() override { forward(&AcquisitionSink::hideCaption); }
+    void appendRows(const TouchFrame& frame, bool first, int maxRows) override
+    {
+        forward(&AcquisitionSink::appendRows, frame, first, maxRows);
+    }
+    void firstBatch(const TouchFrame& frame) override
+    {
+        forward(&AcquisitionSink::firstBatch, frame);
+    }
+    void channelsLoaded(const TouchFrame& frame, bool mark) override
+    {
+        forward(&AcquisitionSink::channelsLoaded, frame, mark);
+    }
+    void logNotice(const QString& text) override { forward(&AcquisitionSink::logNotice, text); }
     void closeRequested() override;
-    void logNotice(const QString& text) override;
 
 signals:
     // Queued to this object's thread: handOver runs the waiting reports, closeWanted
@@ -53,6 +74,12 @@ private:
         const std::function<void()>* handler;
         bool done = false;
     };
+    // Runs the target's report on this object's thread while the caller waits.
+    template <typename... Params, typename... Args>
+    void forward(void (AcquisitionSink::*report)(Params...), const Args&... args)
+    {
+        call([&] { (m_target.*report)(args...); });
+    }
     void call(const std::function<void()>& handler);
     void runPending();
 

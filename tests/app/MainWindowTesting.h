@@ -1,14 +1,25 @@
 #pragma once
 
+#include "app/CDebugView.h"
 #include "app/CMainFrame.h"
+#include "app/CQuillonTabView.h"
+#include "app/DebugSession.h"
+#include "app/StatusPanes.h"
 #include "data/AppProfile.h"
+#include "display/ui/CCaptionWindow.h"
+#include "display/ui/CDisplaySettingsWnd.h"
+#include "display/ui/CSheetView.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
 #include "platform/ModuleDir.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 // A program folder of its own for a main window under test: Dll/Settings.dll, a private
 // profile and a runtime folder for the registered ports. Undone when it goes.
@@ -51,13 +62,70 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The window's parts, found as a user's tools would find them.
+inline DebugSession& session(CMainFrame& f)
+{
+    return *f.findChild<DebugSession*>();
+}
+inline CQuillonTabView* tabs(CMainFrame& f)
+{
+    return f.findChild<CQuillonTabView*>();
+}
+inline StatusPanes& statusPanes(CMainFrame& f)
+{
+    return *f.findChild<StatusPanes*>();
+}
+inline QDockWidget* dock(CMainFrame& f, const char* name)
+{
+    return f.findChild<QDockWidget*>(name);
+}
+inline CDisplaySettingsWnd* displayPane(CMainFrame& f)
+{
+    return f.findChild<CDisplaySettingsWnd*>();
+}
+inline CWaveView* waveView(CMainFrame& f)
+{
+    return f.findChild<CWaveView*>();
+}
+// The command's menu item or toolbar button; null when the menus have none.
+inline QAction* action(CMainFrame& f, int id)
+{
+    for (QAction* act : f.findChildren<QAction*>())
+        if (act->data().isValid() && act->data().toInt() == id)
+            return act;
+    return nullptr;
+}
+inline QList<int> toolbarButtons(CMainFrame& f)
+{
+    QList<int> ids;
+    for (QAction* act : f.findChild<QToolBar*>("mainToolBar")->actions())
+        ids << act->data().toInt();
+    return ids;
+}
+// The caption is a window of its own, not a child of the main window.
+inline CCaptionWindow* captionWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* caption = qobject_cast<CCaptionWindow*>(w))
+            return caption;
+    return nullptr;
+}
+inline CDebugView* debugView(CMainFrame& f)
+{
+    return f.findChild<CDebugView*>();
+}
+inline CSheetView* sheetView(CMainFrame& f)
+{
+    return f.findChild<CSheetView*>();
+}
+
 // Every series of the waveform view that would be drawn (visible and holding points).
 inline int drawnCurves(CMainFrame& f)
 {
     int drawn = 0;
     for (int k = 0; k < 3; ++k)
         for (int p = 0; p < CWaveView::kPositions; ++p)
-            if (const CPlotLineSeries* s = f.waveView()->seriesAt(k, p))
+            if (const CPlotLineSeries* s = waveView(f)->seriesAt(k, p))
                 drawn += s->isVisible() && s->PointCount() > 0;
     return drawn;
 }

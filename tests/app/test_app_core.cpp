@@ -2,6 +2,7 @@
 #include "app/CommandStates.h"
 #include "app/DisplayScale.h"
 #include "app/ResourceSet.h"
+#include "app/SessionRules.h"
 #include "app/ToolbarLayout.h"
 
 #include <QKeySequence>
@@ -185,4 +186,66 @@ TEST(CommandStates, DisplayItemsAndModes)
         EXPECT_EQ(s[cmd::ModeStatic].checked, c.staticChecked) << c.mode;
         EXPECT_FALSE(s[cmd::ModeStatic].enabled);
     }
+}
+
+TEST(SessionRules, CloseWaitsForTheWorker)
+{
+    using SessionRules::CloseStep;
+    struct Case
+    {
+        bool running, idle;
+        CloseStep step;
+    };
+    const Case cases[] = {
+        {true, false, CloseStep::StopRunFirst},
+        {false, false, CloseStep::RetryShortly}, // stopped, but the worker still hands over
+        {false, true, CloseStep::Close},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SessionRules::closeStep(c.running, c.idle), c.step) << c.running << c.idle;
+}
+
+TEST(SessionRules, KeysAndPanesChooseTheirCommands)
+{
+    struct Key
+    {
+        int key;
+        bool shift, repeat;
+        int command;
+    };
+    const Key keys[] = {
+        {Qt::Key_F5, false, false, cmd::Start},
+        {Qt::Key_F5, true, false, cmd::Stop},
+        {Qt::Key_Space, false, false, cmd::PauseContinue},
+        {Qt::Key_Space, false, true, 0}, // a held key repeats nothing
+        {Qt::Key_F5, false, true, 0},
+        {Qt::Key_F6, false, false, 0},
+    };
+    for (const Key& k : keys)
+        EXPECT_EQ(SessionRules::keyCommand(k.key, k.shift, k.repeat), k.command) << k.key;
+
+    EXPECT_EQ(SessionRules::paneCommand(pane::Connection), cmd::Uart);
+    EXPECT_EQ(SessionRules::paneCommand(pane::Baud), cmd::Uart);
+    EXPECT_EQ(SessionRules::paneCommand(pane::Power), cmd::Vcc);
+    EXPECT_EQ(SessionRules::paneCommand(pane::Chip), 0);
+}
+
+TEST(SessionRules, AlertItemsChooseTheirGroups)
+{
+    const std::pair<int, int> items[] = {
+        {cmd::CaptionGroup2, 2}, {cmd::BeepGroup2, 2},    {cmd::CaptionGroup1, 1},
+        {cmd::BeepGroup1, 1},    {cmd::CaptionGroup0, 0}, {cmd::BeepGroup0, 0},
+    };
+    for (const auto& [id, group] : items)
+        EXPECT_EQ(SessionRules::alertGroup(id), group) << id;
+}
+
+TEST(SessionRules, ChosenPortAndModeTexts)
+{
+    const LinkStatus chosen = SessionRules::chosenPortStatus(4);
+    EXPECT_EQ(chosen.text(), "COM4未连接");
+    EXPECT_EQ(SessionRules::chosenPortStatus(0).text(), "无设备");
+    EXPECT_EQ(SessionRules::modeText(DebugMode::Static), "静态调试");
+    EXPECT_EQ(SessionRules::modeText(DebugMode::AdaptiveDynamic), "自适应动态调试");
+    EXPECT_EQ(SessionRules::modeText(DebugMode(7)), "手动动态调试"); // unknown profile value
 }

@@ -54,14 +54,14 @@ protected:
         auto frame = std::make_unique<CMainFrame>(SettingsFile::load(ini));
         frame->resize(1280, 800);
         frame->show();
-        frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+        tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
         return frame;
     }
 
     static void stop(CMainFrame& f)
     {
         f.onCommand(cmd::Stop);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.runControl().isIdle(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session(f).runControl().isIdle(); }, 5000));
     }
 
     ProgramFolder m_dir;
@@ -82,18 +82,18 @@ TEST_F(ChartAidsWindowTest, StopKeepsTheChartsAndSheetOnlyWhenChosen)
             frame->onCommand(cmd::KeepLastRun);
         EXPECT_EQ(keep->isChecked(), kept);
         EXPECT_EQ(AppProfile().keepLastRun(), kept);
-        frame->debugView()->setActivePage(0);
+        debugView(*frame)->setActivePage(0);
         frame->onCommand(cmd::Start);
         ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
-        frame->debugView()->setActivePage(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->sheetView()->rowCount() > 0; }, 5000));
+        debugView(*frame)->setActivePage(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetView(*frame)->rowCount() > 0; }, 5000));
         stop(*frame);
         EXPECT_EQ(drawnCurves(*frame), kept ? 12 : 0) << kept;
-        EXPECT_EQ(frame->sheetView()->rowCount() > 0, kept) << kept;
+        EXPECT_EQ(sheetView(*frame)->rowCount() > 0, kept) << kept;
     }
 
     // The kept charts still zoom.
-    CPlotCtrl* raw = frame->waveView()->chart(CWaveView::RawData);
+    CPlotCtrl* raw = waveView(*frame)->chart(CWaveView::RawData);
     CPlotAxis* bottom = raw->axis(PlotSlot::Bottom);
     const double span = bottom->maximum() - bottom->minimum();
     bottom->ZoomTo(bottom->minimum(), bottom->minimum() + span / 4);
@@ -101,10 +101,10 @@ TEST_F(ChartAidsWindowTest, StopKeepsTheChartsAndSheetOnlyWhenChosen)
     EXPECT_LT(bottom->maximum() - bottom->minimum(), span);
 
     // The next F5 clears them as before: the sheet (not fed on the curve page) empties.
-    frame->debugView()->setActivePage(0);
+    debugView(*frame)->setActivePage(0);
     frame->onCommand(cmd::Start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->sheetView()->rowCount() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetView(*frame)->rowCount() == 0; }, 5000));
     stop(*frame);
 }
 
@@ -112,7 +112,7 @@ TEST_F(ChartAidsWindowTest, RowsCounterShowsHeldRowsAndTurnsAmberAtTheLimit)
 {
     AppProfile().setMaxThDataCount(100);
     auto frame = makeFrame();
-    StatusPanes& panes = frame->statusPanes();
+    StatusPanes& panes = statusPanes(*frame);
     EXPECT_EQ(panes.text(pane::Rows), "已保存 0/100 行");
     EXPECT_FALSE(panes.background(pane::Rows).isValid());
     EXPECT_TRUE(panes.toolTip(pane::Rows).contains("数据文件 → 保存数据最大个数设置"));
@@ -121,12 +121,12 @@ TEST_F(ChartAidsWindowTest, RowsCounterShowsHeldRowsAndTurnsAmberAtTheLimit)
     // Run on until the oldest rows are being dropped.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QByteArray first = frame->document().rows().line(1);
+            const QByteArray first = session(*frame).document().rows().line(1);
             return first.left(first.indexOf(',')).toInt() > 40;
         },
         5000));
     stop(*frame);
-    EXPECT_EQ(frame->document().rows().size(), 101); // the header and the 100 newest rows
+    EXPECT_EQ(session(*frame).document().rows().size(), 101); // the header and the 100 newest rows
     EXPECT_EQ(panes.text(pane::Rows), "已保存 100/100 行");
     EXPECT_EQ(panes.background(pane::Rows), QColor(255, 191, 0));
     EXPECT_TRUE(panes.toolTip(pane::Rows).contains("丢弃"));
@@ -135,11 +135,11 @@ TEST_F(ChartAidsWindowTest, RowsCounterShowsHeldRowsAndTurnsAmberAtTheLimit)
 TEST_F(ChartAidsWindowTest, ThresholdLinesFollowTheThresholdEditor)
 {
     auto frame = makeFrame();
-    CWaveView* view = frame->waveView();
+    CWaveView* view = waveView(*frame);
     view->setThresholdLinesShown(true); // no project is open: lines are off by default
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
-    CTKTHRDlg* editor = frame->projectPage().thresholds()->dialog();
+    CTKTHRDlg* editor = frame->findChild<CTKTHRDlg*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->shownCount() == 4; }, 5000));
 
     const CPlotCtrl* differChart = view->chart(CWaveView::Differ);
@@ -169,21 +169,22 @@ TEST_F(ChartAidsWindowTest, PauseButtonPressedAndChartsSaySoWhilePaused)
 
     frame->onCommand(cmd::PauseContinue);
     EXPECT_TRUE(pause->isChecked());
-    EXPECT_EQ(frame->waveView()->chart(0)->overlay().cornerNote(), "已暂停");
+    EXPECT_EQ(waveView(*frame)->chart(0)->overlay().cornerNote(), "已暂停");
     frame->onCommand(cmd::PauseContinue);
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(frame->waveView()->chart(0)->overlay().cornerNote().isEmpty());
+    EXPECT_TRUE(waveView(*frame)->chart(0)->overlay().cornerNote().isEmpty());
 
     // A run stopped while paused: nothing is paused any more, nor at the next start.
     frame->onCommand(cmd::PauseContinue);
     stop(*frame);
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(frame->waveView()->chart(0)->overlay().cornerNote().isEmpty());
+    EXPECT_TRUE(waveView(*frame)->chart(0)->overlay().cornerNote().isEmpty());
     frame->onCommand(cmd::Start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 100; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session(*frame).document().rows().size() > 100; }, 5000));
     QTest::qWait(100);
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(frame->waveView()->chart(0)->overlay().cornerNote().isEmpty());
+    EXPECT_TRUE(waveView(*frame)->chart(0)->overlay().cornerNote().isEmpty());
     stop(*frame);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CQuillonApp.h"
 #include "app/CQuillonTabView.h"
 #include "app/CommandIds.h"
+#include "app/DebugSession.h"
 #include "app/StatusPanes.h"
 #include "data/AppProfile.h"
 #include "data/CIniFile.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,26 +103,26 @@ protected:
 
 QString connectionText(CMainFrame& f)
 {
-    return f.statusPanes().text(pane::Connection);
+    return statusPanes(f).text(pane::Connection);
 }
 
 TEST_F(MainWindowTest, TabsSwapPanesAndToolbar)
 {
     auto frame = makeFrame();
-    EXPECT_EQ(frame->tabView()->currentIndex(), CQuillonTabView::Configuration);
-    EXPECT_EQ(frame->toolbarButtons(), (QList<int>{cmd::NewProjectButton, cmd::OpenProjectButton,
-                                                   cmd::SaveProjectButton, cmd::BuildButton}));
-    EXPECT_TRUE(frame->gridPane()->isVisible());
-    EXPECT_FALSE(frame->displayPane()->isVisible());
-    EXPECT_FALSE(frame->action(cmd::Start)->isEnabled());
+    EXPECT_EQ(tabs(*frame)->currentIndex(), CQuillonTabView::Configuration);
+    EXPECT_EQ(toolbarButtons(*frame), (QList<int>{cmd::NewProjectButton, cmd::OpenProjectButton,
+                                                  cmd::SaveProjectButton, cmd::BuildButton}));
+    EXPECT_TRUE(dock(*frame, "gridPane")->isVisible());
+    EXPECT_FALSE(displayPane(*frame)->isVisible());
+    EXPECT_FALSE(action(*frame, cmd::Start)->isEnabled());
 
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
-    EXPECT_EQ(frame->toolbarButtons(),
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
+    EXPECT_EQ(toolbarButtons(*frame),
               (QList<int>{cmd::Uart, cmd::Vcc, cmd::Start, cmd::PauseContinue, cmd::Stop}));
-    EXPECT_FALSE(frame->gridPane()->isVisible());
-    EXPECT_TRUE(frame->displayPane()->isVisible());
-    EXPECT_TRUE(frame->thresholdPane()->isVisible());
-    EXPECT_TRUE(frame->action(cmd::Start)->isEnabled());
+    EXPECT_FALSE(dock(*frame, "gridPane")->isVisible());
+    EXPECT_TRUE(displayPane(*frame)->isVisible());
+    EXPECT_TRUE(dock(*frame, "thresholdPane")->isVisible());
+    EXPECT_TRUE(action(*frame, cmd::Start)->isEnabled());
     EXPECT_EQ(frame->windowTitle(), "Quillon V2.0.1.0");
 }
 
@@ -129,39 +131,40 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     auto sim = startSimulator();
     auto frame = makeFrame();
     const QString com = QStringLiteral("COM%1").arg(sim->port());
-    EXPECT_EQ(frame->port(), sim->port());
+    EXPECT_EQ(session(*frame).settings().port, sim->port());
     EXPECT_EQ(connectionText(*frame), com + "未连接");
 
     // F5 on the configuration page does nothing.
     QTest::keyClick(frame.get(), Qt::Key_F5);
-    EXPECT_FALSE(frame->runControl().isRunning());
+    EXPECT_FALSE(session(*frame).runControl().isRunning());
 
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     QTest::keyClick(frame.get(), Qt::Key_F5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000))
         << connectionText(*frame).toStdString();
-    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(0, 255, 0));
+    EXPECT_EQ(statusPanes(*frame).background(pane::Connection), QColor(0, 255, 0));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return frame->statusPanes().text(pane::Firmware).startsWith("V"); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 20; }, 5000));
+        [&] { return statusPanes(*frame).text(pane::Firmware).startsWith("V"); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session(*frame).document().rows().size() > 20; }, 5000));
 
     // Space pauses the display only: rows keep coming.
     QTest::keyClick(frame.get(), Qt::Key_Space);
-    EXPECT_TRUE(frame->runControl().isPaused());
-    const qsizetype before = frame->document().rows().size();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return frame->document().rows().size() > before + 20; }, 5000));
+    EXPECT_TRUE(session(*frame).runControl().isPaused());
+    const qsizetype before = session(*frame).document().rows().size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return session(*frame).document().rows().size() > before + 20; }, 5000));
     QTest::keyClick(frame.get(), Qt::Key_Space);
-    EXPECT_FALSE(frame->runControl().isPaused());
+    EXPECT_FALSE(session(*frame).runControl().isPaused());
 
     // Shift+F5 stops: grey "未连接".
     QTest::keyClick(frame.get(), Qt::Key_F5, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "未连接"; }, 5000));
-    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(192, 192, 192));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    EXPECT_EQ(statusPanes(*frame).background(pane::Connection), QColor(192, 192, 192));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
 
     // The saved rows have no gap in their serial numbers.
-    const QByteArrayList lines = frame->document().rows().lines();
+    const QByteArrayList lines = session(*frame).document().rows().lines();
     ASSERT_GT(lines.size(), 40);
     for (qsizetype i = 1; i < lines.size(); ++i)
         ASSERT_EQ(lines[i].split(',').first().trimmed().toInt(), int(i - 1)) << i;
@@ -172,33 +175,32 @@ TEST_F(MainWindowTest, LiveRunWithKeys)
     frame->onCommand(cmd::DataSaveAs);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), frame->document().rows().contents());
+    EXPECT_EQ(saved.readAll(), session(*frame).document().rows().contents());
 }
 
 TEST_F(MainWindowTest, EveryChannelOffEmptiesTheCharts)
 {
     auto sim = startSimulator();
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
 
-    QPushButton* selectAll =
-        frame->displayPane()->form()->button(DisplaySettingsCore::kSelectAllId);
+    QPushButton* selectAll = displayPane(*frame)->form()->button(DisplaySettingsCore::kSelectAllId);
     ASSERT_NE(selectAll, nullptr);
     QTest::mouseClick(selectAll, Qt::LeftButton);
-    ASSERT_EQ(frame->runControl().frame().displayMask, 0u);
+    ASSERT_EQ(session(*frame).runControl().frame().displayMask, 0u);
     QTest::qWait(300); // batches keep coming from the target
     EXPECT_EQ(drawnCurves(*frame), 0);
 
     // Back on: the curves come back without a line across the time they were off.
     QTest::mouseClick(selectAll, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
-    const CPlotLineSeries* s = frame->waveView()->seriesAt(CWaveView::RawData, 0);
+    const CPlotLineSeries* s = waveView(*frame)->seriesAt(CWaveView::RawData, 0);
     for (unsigned i = 1; i < s->PointCount(); ++i)
         ASSERT_EQ(double(s->point(i).x), double(s->point(i - 1).x) + 1) << i;
     frame->onCommand(cmd::Stop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
 }
 
 // The pane and the Settings menu change the run's display choices while the worker reads
@@ -207,11 +209,12 @@ TEST_F(MainWindowTest, DisplayChoicesDuringARunReachTheRunControl)
 {
     auto sim = startSimulator(2); // frames with both second sets
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 20; }, 5000));
-    RunControl& run = frame->runControl();
-    CDisplaySettingsDlg* form = frame->displayPane()->form();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session(*frame).document().rows().size() > 20; }, 5000));
+    RunControl& run = session(*frame).runControl();
+    CDisplaySettingsDlg* form = displayPane(*frame)->form();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->core().channelCount() == 4; }, 5000));
     ASSERT_EQ(run.displayMask() & 0xF, 0xFu);
 
@@ -225,10 +228,10 @@ TEST_F(MainWindowTest, DisplayChoicesDuringARunReachTheRunControl)
     }
     frame->onCommand(cmd::RawDataSecond);
     EXPECT_TRUE(run.showRaw2());
-    EXPECT_TRUE(frame->action(cmd::RawDataSecond)->isChecked());
+    EXPECT_TRUE(action(*frame, cmd::RawDataSecond)->isChecked());
     frame->onCommand(cmd::RawDataRaw);
     EXPECT_FALSE(run.showRaw2());
-    EXPECT_TRUE(frame->action(cmd::RawDataRaw)->isChecked());
+    EXPECT_TRUE(action(*frame, cmd::RawDataRaw)->isChecked());
 
     frame->onCommand(cmd::Stop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isIdle(); }, 5000));
@@ -239,13 +242,13 @@ TEST_F(MainWindowTest, HangUpEndsTheRunRed)
     auto sim = startSimulator();
     auto frame = makeFrame();
     const QString com = QStringLiteral("COM%1").arg(sim->port());
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000));
     sim->hangUp();
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
         << connectionText(*frame).toStdString();
-    EXPECT_EQ(frame->statusPanes().background(pane::Connection), QColor(255, 0, 0));
+    EXPECT_EQ(statusPanes(*frame).background(pane::Connection), QColor(255, 0, 0));
 }
 
 // A port that another program holds: the run fails red, and the pane's tooltip and the
@@ -257,11 +260,11 @@ TEST_F(MainWindowTest, PortHeldElsewhereIsExplainedOnThePaneAndInTheLog)
     ASSERT_TRUE(holder.OpenDevice(uint32_t(sim->port()), 1000000));
     auto frame = makeFrame();
     const QString com = QStringLiteral("COM%1").arg(sim->port());
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯失败"; }, 15000))
         << connectionText(*frame).toStdString();
-    const QString why = frame->statusPanes().toolTip(pane::Connection);
+    const QString why = statusPanes(*frame).toolTip(pane::Connection);
     EXPECT_TRUE(why.contains("正被其他程序占用")) << why.toStdString();
     QFile log(m_dir.path() + "/Log.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -272,12 +275,12 @@ TEST_F(MainWindowTest, PortHeldElsewhereIsExplainedOnThePaneAndInTheLog)
 
     // Free again: the next run connects and the explanation goes.
     holder.CloseDevice();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000));
-    EXPECT_TRUE(frame->statusPanes().toolTip(pane::Connection).isEmpty());
+    EXPECT_TRUE(statusPanes(*frame).toolTip(pane::Connection).isEmpty());
     frame->onCommand(cmd::Stop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, OpenedProjectKeepsTheLinkWorking)
@@ -294,34 +297,35 @@ TEST_F(MainWindowTest, OpenedProjectKeepsTheLinkWorking)
     frame->onCommand(cmd::OpenProject);
     ASSERT_EQ(frame->windowTitle(), "Quillon V2.0.1.0-" + path)
         << m_services.prompt.texts().join('|').toStdString();
-    EXPECT_EQ(frame->statusPanes().text(pane::Baud), "1000000");
+    EXPECT_EQ(statusPanes(*frame).text(pane::Baud), "1000000");
 
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
     const QString com = QStringLiteral("COM%1").arg(sim->port());
     EXPECT_TRUE(QTest::qWaitFor([&] { return connectionText(*frame) == com + "通讯正常"; }, 5000))
         << connectionText(*frame).toStdString();
     frame->onCommand(cmd::Stop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
 }
 
 TEST_F(MainWindowTest, ConfigurationTabStopsTheRunAndCloseWaitsForTheWorker)
 {
     auto sim = startSimulator();
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->document().rows().size() > 5; }, 5000));
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Configuration);
-    EXPECT_FALSE(frame->runControl().isRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session(*frame).document().rows().size() > 5; }, 5000));
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Configuration);
+    EXPECT_FALSE(session(*frame).runControl().isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
 
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     frame->onCommand(cmd::Start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isRunning(); }, 5000));
     EXPECT_FALSE(frame->close()); // asks the worker to stop first
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
-    EXPECT_TRUE(frame->runControl().isIdle());
+    EXPECT_TRUE(session(*frame).runControl().isIdle());
 }
 
 TEST_F(MainWindowTest, PortDialogOnlyFromTheDebugPage)
@@ -353,14 +357,14 @@ TEST_F(MainWindowTest, RateModelChoosesTheMenus)
         auto frame = makeFrame();
         EXPECT_EQ(menuTitles(*frame), (QStringList{"工程", "数据文件", "配置文件", "调试模式",
                                                    "工具栏", "设置", "视图", "帮助"}));
-        EXPECT_EQ(frame->action(cmd::DataLoad)->text(), "加载数据文件");
+        EXPECT_EQ(action(*frame, cmd::DataLoad)->text(), "加载数据文件");
     }
     writeSettings(0);
     auto frame = makeFrame();
     EXPECT_EQ(menuTitles(*frame),
               (QStringList{"工程", "数据文件", "工具栏", "设置", "视图", "帮助"}));
-    EXPECT_EQ(frame->action(cmd::DataLoad)->text(), "回放数据文件");
-    EXPECT_EQ(frame->action(cmd::BaseLineDual), nullptr);
+    EXPECT_EQ(action(*frame, cmd::DataLoad)->text(), "回放数据文件");
+    EXPECT_EQ(action(*frame, cmd::BaseLineDual), nullptr);
 }
 
 TEST_F(MainWindowTest, ControlKeysRunTheItemsThatShowThem)
@@ -370,10 +374,10 @@ TEST_F(MainWindowTest, ControlKeysRunTheItemsThatShowThem)
         writeSettings(rateModel);
         m_services.chooser.fileRequests.clear();
         auto frame = makeFrame();
-        frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+        tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        EXPECT_EQ(frame->action(cmd::DataSave)->shortcut(), QKeySequence("Ctrl+S"));
+        EXPECT_EQ(action(*frame, cmd::DataSave)->shortcut(), QKeySequence("Ctrl+S"));
         // No data file yet: saving asks for a name.
         QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(m_services.chooser.fileRequests.size(), 1);
@@ -391,15 +395,15 @@ TEST_F(MainWindowTest, ClosedPanesComeBackFromTheViewMenu)
         QDockWidget* pane;
     };
     const Case cases[] = {
-        {CQuillonTabView::Configuration, cmd::ViewGridPane, frame->gridPane()},
-        {CQuillonTabView::Configuration, cmd::ViewThresholdPane, frame->thresholdPane()},
-        {CQuillonTabView::Debug, cmd::ViewDisplayPane, frame->displayPane()},
-        {CQuillonTabView::Debug, cmd::ViewThresholdPane, frame->thresholdPane()},
+        {CQuillonTabView::Configuration, cmd::ViewGridPane, dock(*frame, "gridPane")},
+        {CQuillonTabView::Configuration, cmd::ViewThresholdPane, dock(*frame, "thresholdPane")},
+        {CQuillonTabView::Debug, cmd::ViewDisplayPane, displayPane(*frame)},
+        {CQuillonTabView::Debug, cmd::ViewThresholdPane, dock(*frame, "thresholdPane")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pane->windowTitle().toStdString());
-        frame->tabView()->setCurrentIndex(c.page);
-        QAction* item = frame->action(c.id);
+        tabs(*frame)->setCurrentIndex(c.page);
+        QAction* item = action(*frame, c.id);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(), c.pane->windowTitle());
         c.pane->close(); // the pane's own close button
@@ -413,10 +417,10 @@ TEST_F(MainWindowTest, ClosedPanesComeBackFromTheViewMenu)
         item->trigger();
     }
     // A pane stays off the page it does not belong to.
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
-    EXPECT_FALSE(frame->action(cmd::ViewGridPane)->isEnabled());
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
+    EXPECT_FALSE(action(*frame, cmd::ViewGridPane)->isEnabled());
     frame->onCommand(cmd::ViewGridPane);
-    EXPECT_FALSE(frame->gridPane()->isVisible());
+    EXPECT_FALSE(dock(*frame, "gridPane")->isVisible());
 }
 
 // The program object loads Qt's Chinese texts, so stock dialogs match the program's own.
@@ -482,18 +486,18 @@ TEST_F(MainWindowTest, LogInTheXdgStateFolderWhenTheProgramFolderIsReadOnly)
 TEST_F(MainWindowTest, SmallWindowsKeepChartsAndPanesReadable)
 {
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
-    frame->statusPanes().setText(pane::Connection, "COM3通讯正常");
-    frame->statusPanes().setBackground(pane::Connection, QColor(0, 255, 0));
-    frame->statusPanes().setText(pane::Adapter, "QX-LINK V1.0");
-    frame->statusPanes().setText(pane::Mode, "手动动态调试");
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
+    statusPanes(*frame).setText(pane::Connection, "COM3通讯正常");
+    statusPanes(*frame).setBackground(pane::Connection, QColor(0, 255, 0));
+    statusPanes(*frame).setText(pane::Adapter, "QX-LINK V1.0");
+    statusPanes(*frame).setText(pane::Mode, "手动动态调试");
     for (QSize size : {QSize(1024, 640), QSize(700, 450)}) {
         SCOPED_TRACE(size.width());
         frame->resize(size);
         QTest::qWait(50);
         for (int k = 0; k < 3; ++k)
-            EXPECT_GE(frame->waveView()->chart(k)->height(), CWaveView::kMinChartHeight) << k;
-        EXPECT_TRUE(frame->thresholdPane()->isVisible());
+            EXPECT_GE(waveView(*frame)->chart(k)->height(), CWaveView::kMinChartHeight) << k;
+        EXPECT_TRUE(dock(*frame, "thresholdPane")->isVisible());
 
         QList<QLabel*> panes;
         for (int id = pane::Connection; id <= pane::Mode; ++id) {
@@ -513,7 +517,7 @@ TEST_F(MainWindowTest, SmallWindowsKeepChartsAndPanesReadable)
 TEST_F(MainWindowTest, ReplayOfADataFile)
 {
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
 
     // A file that is no data file: the reader says so and nothing starts.
     const QString bad = m_dir.path() + "/bad.CSV";
@@ -525,16 +529,16 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     frame->onCommand(cmd::DataLoad);
     EXPECT_TRUE(m_services.prompt.texts().contains("加载文件错误！"))
         << m_services.prompt.texts().join('|').toStdString();
-    EXPECT_TRUE(frame->runControl().isIdle());
+    EXPECT_TRUE(session(*frame).runControl().isIdle());
 
     // A recorded file plays into the waveform view.
     m_services.chooser.results.push_back(writeDataFile("run.CSV", 40));
     frame->onCommand(cmd::DataLoad);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isIdle(); }, 5000));
-    ASSERT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isIdle(); }, 5000));
+    ASSERT_NE(waveView(*frame)->seriesAt(CWaveView::RawData, 0), nullptr);
 
     // Random bytes are refused and the replayed run stays on screen.
-    QPushButton* firstChannel = frame->displayPane()->form()->button(1006);
+    QPushButton* firstChannel = displayPane(*frame)->form()->button(1006);
     ASSERT_NE(firstChannel, nullptr);
     ASSERT_TRUE(firstChannel->isVisibleTo(frame.get()));
     const QString garbage = m_dir.path() + "/garbage.CSV";
@@ -549,22 +553,22 @@ TEST_F(MainWindowTest, ReplayOfADataFile)
     m_services.chooser.results.push_back(garbage);
     frame->onCommand(cmd::DataLoad);
     EXPECT_EQ(m_services.prompt.texts(), QStringList{"加载文件错误！"});
-    EXPECT_TRUE(frame->runControl().isIdle());
-    EXPECT_NE(frame->waveView()->seriesAt(CWaveView::RawData, 0), nullptr);
+    EXPECT_TRUE(session(*frame).runControl().isIdle());
+    EXPECT_NE(waveView(*frame)->seriesAt(CWaveView::RawData, 0), nullptr);
     EXPECT_TRUE(firstChannel->isVisibleTo(frame.get()));
 }
 
 TEST_F(MainWindowTest, CloseDuringAReplayClosesTheWindowOnceItEnds)
 {
     auto frame = makeFrame();
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     m_services.chooser.results.push_back(writeDataFile("long.CSV", 400));
     frame->onCommand(cmd::DataLoad);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->runControl().isRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session(*frame).runControl().isRunning(); }, 5000));
 
     EXPECT_FALSE(frame->close()); // the replay ends first
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 5000));
-    EXPECT_TRUE(frame->runControl().isIdle());
+    EXPECT_TRUE(session(*frame).runControl().isIdle());
 }
 
 TEST_F(MainWindowTest, DocumentFromTheCommandLine)
@@ -576,7 +580,7 @@ TEST_F(MainWindowTest, DocumentFromTheCommandLine)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     frame->openDocument(old);
-    EXPECT_EQ(frame->document().path(), old);
+    EXPECT_EQ(session(*frame).document().path(), old);
     EXPECT_TRUE(frame->windowTitle().startsWith("old.csv - Quillon V2.0.1.0"))
         << frame->windowTitle().toStdString();
     EXPECT_TRUE(m_services.prompt.shown.isEmpty());
@@ -584,7 +588,7 @@ TEST_F(MainWindowTest, DocumentFromTheCommandLine)
     // A name that is no file is reported and the document stays as it was.
     const QString missing = m_dir.path() + "/missing.csv";
     frame->openDocument(missing);
-    EXPECT_EQ(frame->document().path(), old);
+    EXPECT_EQ(session(*frame).document().path(), old);
     EXPECT_EQ(m_services.prompt.texts(), QStringList{"找不到文件：" + missing});
 }
 
@@ -635,25 +639,25 @@ TEST_F(MainWindowTest, HelpOpensTheGuideOrSaysWhyNot)
 TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)
 {
     auto frame = makeFrame();
-    frame->showCaption("TK03 ", 100000);
-    ASSERT_TRUE(frame->captionWindow()->isVisible());
+    session(*frame).showCaption("TK03 ", 100000);
+    ASSERT_TRUE(captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowMinimized);
-    EXPECT_FALSE(frame->captionWindow()->isVisible());
+    EXPECT_FALSE(captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowNoState);
-    EXPECT_FALSE(frame->captionWindow()->isVisible());
+    EXPECT_FALSE(captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowMaximized);
-    EXPECT_TRUE(frame->captionWindow()->isVisible());
+    EXPECT_TRUE(captionWindow()->isVisible());
 }
 
 TEST_F(MainWindowTest, CaptionThatTimedOutWhileMinimisedStaysHidden)
 {
     auto frame = makeFrame();
-    frame->showCaption("TK03 ", 50);
-    ASSERT_TRUE(frame->captionWindow()->isVisible());
+    session(*frame).showCaption("TK03 ", 50);
+    ASSERT_TRUE(captionWindow()->isVisible());
     frame->setWindowState(Qt::WindowMinimized);
     QTest::qWait(200);
     frame->setWindowState(Qt::WindowMaximized);
-    EXPECT_FALSE(frame->captionWindow()->isVisible());
+    EXPECT_FALSE(captionWindow()->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitQuestionOnEveryPage)
@@ -670,7 +674,7 @@ TEST_F(MainWindowTest, ExitQuestionOnEveryPage)
     EXPECT_TRUE(m_services.prompt.texts().contains("是否保存并退出程序"));
 
     // From the debugging page the project is just as open.
-    frame->tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
     m_services.prompt.shown.clear();
     m_services.prompt.answers.push_back(Prompt::Answer::Cancel);
     EXPECT_FALSE(frame->close());
@@ -686,7 +690,7 @@ TEST_F(MainWindowTest, ConfigurationMenuImportsThroughTheKeilProject)
 {
     auto frame = makeFrame();
     // Ctrl+S is the data file's: the export item shows no key of its own.
-    EXPECT_TRUE(frame->action(cmd::ExportConfig)->shortcut().isEmpty());
+    EXPECT_TRUE(action(*frame, cmd::ExportConfig)->shortcut().isEmpty());
     const QString lib = m_dir.path() + "/Fw/Libraries/GeneralKey_Touch_Lib";
     ASSERT_TRUE(QDir().mkpath(lib));
     QFile header(lib + "/GeneralKey_Touch_Lib_CFG.h");
@@ -696,7 +700,7 @@ TEST_F(MainWindowTest, ConfigurationMenuImportsThroughTheKeilProject)
     m_services.prompt.shown.clear(); // start-up without device files says so
     m_services.chooser.results.push_back(m_dir.path() + "/Fw/Project/MDK/x.uvproj");
     frame->onCommand(cmd::ImportConfig);
-    EXPECT_EQ(frame->captionWindow()->painter().text(), "导入配置完成");
+    EXPECT_EQ(captionWindow()->painter().text(), "导入配置完成");
     EXPECT_TRUE(m_services.prompt.shown.isEmpty())
         << m_services.prompt.texts().join('\n').toStdString();
 }
@@ -704,7 +708,7 @@ TEST_F(MainWindowTest, ConfigurationMenuImportsThroughTheKeilProject)
 TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)
 {
     auto frame = makeFrame();
-    RunControl& run = frame->runControl();
+    RunControl& run = session(*frame).runControl();
     frame->onCommand(cmd::CaptionGroup2);
     EXPECT_EQ(run.captionGroup(), 2);
     frame->onCommand(cmd::CaptionGroup2);
@@ -716,8 +720,8 @@ TEST_F(MainWindowTest, CaptionAndBeepItemsToggleTheirGroups)
     frame->onCommand(cmd::BeepGroup0);
     EXPECT_EQ(run.beepGroup(), 0);
     EXPECT_EQ(run.captionGroup(), 1);
-    EXPECT_TRUE(frame->action(cmd::CaptionGroup1)->isChecked());
-    EXPECT_FALSE(frame->action(cmd::CaptionGroup2)->isChecked());
+    EXPECT_TRUE(action(*frame, cmd::CaptionGroup1)->isChecked());
+    EXPECT_FALSE(action(*frame, cmd::CaptionGroup2)->isChecked());
 }
 
 } // namespace

@@ -74,7 +74,6 @@ public:
     {
         note(mark ? "channels marked" : "channels");
     }
-    bool positionShown(int position) override { return shown(position); }
     void closeRequested() override { note("close"); }
     void logNotice(const QString& text) override { note("notice: " + text); }
 
@@ -108,7 +107,6 @@ public:
     std::vector<Sample> samples;
     SavedRowList rows;
     bool clearOnStart = false; // a new run or replay starts a fresh sample list
-    std::function<bool(int)> shown = [](int) { return true; };
     std::function<void(const TouchFrame&)> onBatch;
 
 private:

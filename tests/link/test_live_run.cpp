@@ -526,8 +526,8 @@ TEST_F(LiveRunTest, ChannelCountChangesReachThePanesInDynamicModesOnly)
 
 TEST_F(LiveRunTest, HiddenChannelsSendNoBatchButStillRecord)
 {
-    sink.shown = [](int) { return false; };
     startSim(streamConfig());
+    control->setShownPositions(0);
     ASSERT_TRUE(startRun());
     std::this_thread::sleep_for(800ms);
     stopRun();
@@ -641,6 +641,33 @@ TEST_F(LiveRunTest, RecordedRunReplaysWithTheSameValues)
     }
     EXPECT_EQ(sink.batchSizes.front(), 16);
     EXPECT_EQ(sink.batchSizes.back(), int(recorded.size() % 16 ? recorded.size() % 16 : 16));
+}
+
+// The position buttons are pushed to the run; each load of a channel list applies them to
+// the listed positions only, without asking the user interface.
+TEST_F(LiveRunTest, LoadedChannelListTakesThePushedPositions)
+{
+    struct Case
+    {
+        uint64_t shown;
+        uint64_t mask;
+    };
+    const Case cases[] = {
+        {~uint64_t(0), 0b111},
+        {0b101 | (uint64_t(1) << 40), 0b101}, // positions past the list are dropped
+        {0b1000, 0},                          // only unlisted positions: nothing shown
+    };
+    PlaybackVector values = {3, 1, 5, 9};
+    for (int s = 0; s < 40; ++s)
+        values << s << 1000 << 1000 + s << s << 1000 << 900 << 0 << 1000 << 800 << 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        control = std::make_unique<RunControl>(device, sink);
+        control->setShownPositions(c.shown);
+        control->startReplay(values, 0);
+        control->wait();
+        EXPECT_EQ(control->displayMask(), c.mask);
+    }
 }
 
 TEST_F(LiveRunTest, PausedReplayWaitsAndStopEndsIt)

@@ -22,7 +22,8 @@ struct ThreadRecorder : AcquisitionSink
             offThread = true;
         ++batches;
     }
-    bool positionShown(int position) override { return position % 2 == 0; }
+    int statusPort = 0;
+    void linkStatus(const LinkStatus& status) override { statusPort = status.port; }
     void closeRequested() override { closed = true; }
 };
 
@@ -55,11 +56,12 @@ TEST(UiThreadSinkTest, ReportsRunOnTheOwningThreadWhileTheWorkerWaits)
     TouchFrame frame;
     std::atomic<bool> returned{false};
     std::atomic<int> seenOnReturn{-1};
-    std::atomic<int> shown{0};
     std::thread worker([&] {
         sink.batchReady(frame);
         seenOnReturn = target.batches.load();
-        shown = sink.positionShown(0) + 2 * sink.positionShown(1);
+        LinkStatus status;
+        status.port = 7;
+        sink.linkStatus(status); // the argument is read on the owning thread
         sink.closeRequested();
         returned = true;
     });
@@ -67,7 +69,7 @@ TEST(UiThreadSinkTest, ReportsRunOnTheOwningThreadWhileTheWorkerWaits)
     worker.join();
     EXPECT_EQ(seenOnReturn, 1); // handled before the worker went on
     EXPECT_FALSE(target.offThread);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(target.statusPort, 7);
     EXPECT_TRUE(spinUntil([&] { return target.closed.load(); }));
 
     sink.batchReady(frame); // on the owning thread: at once

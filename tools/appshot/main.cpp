@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQuillonTabView.h"
 #include "app/CommandIds.h"
+#include "app/DebugSession.h"
 #include "data/CIniFile.h"
 #include "data/SettingsFile.h"
 #include "link/RunControl.h"
@@ -54,13 +55,16 @@ int main(int argc, char* argv[])
     QTest::qWait(200);
     frame.grab().save(out + "/config-page.png");
 
-    frame.tabView()->setCurrentIndex(CQuillonTabView::Debug);
+    frame.findChild<CQuillonTabView*>()->setCurrentIndex(CQuillonTabView::Debug);
     frame.onCommand(cmd::Start);
     QTest::qWait(2500);
     frame.grab().save(out + "/debug-curves.png");
-    frame.debugView()->setActivePage(1);
+    frame.findChild<CDebugView*>()->setActivePage(1);
     QTest::qWait(800);
     frame.grab().save(out + "/debug-data.png");
     frame.onCommand(cmd::Stop);
-    return QTest::qWaitFor([&] { return frame.runControl().isIdle(); }, 5000) ? 0 : 1;
+    return QTest::qWaitFor([&] { return frame.findChild<DebugSession*>()->runControl().isIdle(); },
+                           5000)
+               ? 0
+               : 1;
 }
