@@ -72,7 +72,7 @@ protected:
 TEST_F(ChartAidsWindowTest, StopKeepsTheChartsAndSheetOnlyWhenChosen)
 {
     auto frame = makeFrame();
-    QAction* keep = frame->action(cmd::KeepLastRun);
+    QAction* keep = action(*frame, cmd::KeepLastRun);
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->text(), "停止后保留曲线");
     EXPECT_FALSE(keep->isChecked()); // off by default: the stop clears as it always did
@@ -162,7 +162,7 @@ TEST_F(ChartAidsWindowTest, ThresholdLinesFollowTheThresholdEditor)
 TEST_F(ChartAidsWindowTest, PauseButtonPressedAndChartsSaySoWhilePaused)
 {
     auto frame = makeFrame();
-    QAction* pause = frame->action(cmd::PauseContinue);
+    QAction* pause = action(*frame, cmd::PauseContinue);
     frame->onCommand(cmd::Start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
     EXPECT_FALSE(pause->isChecked());

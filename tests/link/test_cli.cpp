@@ -2,6 +2,7 @@
 #include "tests/common/FullDisk.h"
 #include "tools/qxsim/Simulator.h"
 
+#include "tests/common/CliFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,20 +10,14 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
+
 #include <gtest/gtest.h>
 #include <memory>
 
 // quillon-cli as a user runs it, against the simulated target.
-class CliTest : public ::testing::Test
+class CliTest : public CliFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir home;
-        qputenv("XDG_RUNTIME_DIR", home.filePath("run").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    }
-
     void startSim(qxsim::SimConfig config = {})
     {
         config.port = 0;
@@ -32,16 +27,6 @@ protected:
         sim = std::make_unique<qxsim::Simulator>(config);
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
-    }
-
-    int run(const QStringList& args, int timeoutMs = 20000)
-    {
-        QProcess process;
-        process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"), args);
-        EXPECT_TRUE(process.waitForFinished(timeoutMs));
-        out = QString::fromUtf8(process.readAllStandardOutput());
-        err = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
     QByteArrayList fileLines(const QString& path)
@@ -66,7 +51,6 @@ protected:
 
     std::unique_ptr<qxsim::Simulator> sim;
     QTemporaryDir dir;
-    QString out, err;
 };
 
 TEST_F(CliTest, RecordsTheAskedSamplesAndStopsNormally)

@@ -1,38 +1,23 @@
 #include "tools/qxsim/Simulator.h"
 #include "tuning/ProjectFile.h"
 
+#include "tests/common/CliFixture.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
 // quillon-cli analyze on data files as a firmware CI job would run it.
-class CliAnalyze : public ::testing::Test
+class CliAnalyze : public CliFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir home;
-        qputenv("XDG_RUNTIME_DIR", home.filePath("run").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    }
-
-    int run(const QStringList& args, int timeoutMs = 30000)
-    {
-        QProcess process;
-        process.start(QStringLiteral(QUILLON_BUNDLE_DIR "/quillon-cli"), args);
-        EXPECT_TRUE(process.waitForFinished(timeoutMs));
-        out = QString::fromUtf8(process.readAllStandardOutput());
-        err = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
     QString write(const QString& name, const QByteArray& text)
     {
         const QString path = dir.filePath(name);
@@ -71,7 +56,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString out, err;
 };
 
 TEST_F(CliAnalyze, JsonHoldsEveryKeyInFileOrder)
