@@ -40,8 +40,9 @@ void KeyDetector::reset()
     m_pendingOff = {};
     m_run = {};
     m_noise = {};
-    // The samples that lead into a touch (its debounce) and the guard before them.
-    m_recent.assign(size_t(m_guard + m_touchDebounce), 0);
+    // The samples that may lead into a touch: its debounce, a rise that wavers about the
+    // start level, and the guard before them.
+    m_recent.assign(size_t(m_guard + m_touchDebounce + kLeadIn), 0);
     m_recentHead = 0;
     m_recentCount = 0;
     m_touches = 0;
@@ -67,9 +68,10 @@ void KeyDetector::addUntouched(int d)
             // are no noise.
             m_touched = true;
             m_run = m_pendingOn;
+            // The debounce samples before this one are in the ring too.
+            settleBeforeTouch(int(m_pendingOn.count) - 1);
             m_pendingOn = {};
             m_pendingOff = {};
-            m_recentCount = 0;
             return;
         }
     } else {
@@ -98,6 +100,31 @@ void KeyDetector::addUntouched(int d)
     m_recent[size_t(m_recentHead)] = int16_t(std::clamp(d, -32768, 32767));
     if (++m_recentHead == capacity)
         m_recentHead = 0;
+}
+
+int16_t KeyDetector::recent(int i) const
+{
+    const int capacity = int(m_recent.size());
+    return m_recent[size_t((m_recentHead - m_recentCount + i + capacity) % capacity)];
+}
+
+int KeyDetector::leadIn(int skip) const
+{
+    // The samples at or above the end level just before the newest `skip` ones: the rise
+    // into a touch, however it wavers about the start level.
+    int n = 0;
+    while (skip + n < m_recentCount && recent(m_recentCount - 1 - skip - n) >= m_off)
+        ++n;
+    return n;
+}
+
+void KeyDetector::settleBeforeTouch(int debounce)
+{
+    // Older samples are noise; the rise, the guard before it and the debounce are not.
+    const int keep = std::min(m_recentCount, debounce + leadIn(debounce) + m_guard);
+    for (int i = 0; i < m_recentCount - keep; ++i)
+        m_noise.add(recent(i));
+    m_recentCount = 0;
 }
 
 void KeyDetector::addTouched(int d)
@@ -168,10 +195,10 @@ KeyDetector::Figures KeyDetector::figures() const
     // newest ones above the start level: they may be the start of a touch (or, at the end
     // of a recording, one cut off).
     Noise noise = m_noise;
-    const int capacity = int(m_recent.size());
-    const int settled = m_recentCount - int(std::min<int64_t>(m_pendingOn.count, m_recentCount));
+    const int pending = int(std::min<int64_t>(m_pendingOn.count, m_recentCount));
+    const int settled = pending > 0 ? m_recentCount - pending - leadIn(pending) : m_recentCount;
     for (int i = 0; i < settled; ++i)
-        noise.add(m_recent[size_t((m_recentHead - m_recentCount + i + capacity) % capacity)]);
+        noise.add(recent(i));
     f.noiseSamples = noise.count;
     if (noise.count > 0) {
         f.noisePp = noise.high - noise.low;

@@ -37,6 +37,8 @@ class KeyDetector
 {
 public:
     static constexpr int kEnvelopeBins = 256;
+    // Samples of a rise into a touch kept out of the noise, beyond debounce and guard.
+    static constexpr int kLeadIn = 32;
 
     struct Envelope
     {
@@ -124,6 +126,10 @@ private:
     void addUntouched(int d);
     void closeRun(const Run& run, int& touches, int64_t& samples, int64_t& sum, int& peak) const;
     void record(int d);
+    // The ring's i-th oldest sample.
+    int16_t recent(int i) const;
+    int leadIn(int skip) const;
+    void settleBeforeTouch(int debounce);
 
     int m_on = 0;
     int m_off = 0;

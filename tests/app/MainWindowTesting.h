@@ -58,6 +58,18 @@ public:
                                   .toLatin1()) > 0;
     }
 
+    // Device files from the bundle, so a project can be made; false when one is missing.
+    bool copyDeviceFiles() const
+    {
+        QDir().mkpath(m_dir.path() + "/Device");
+        const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
+        const QStringList names = shipped.entryList({"*.dev"}, QDir::Files);
+        for (const QString& name : names)
+            if (!QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name))
+                return false;
+        return !names.isEmpty();
+    }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -159,6 +159,27 @@ TEST_F(ChartAidsWindowTest, ThresholdLinesFollowTheThresholdEditor)
     stop(*frame);
 }
 
+// With a project open the lines are on by default, for the channels the target reports,
+// without any edit in the threshold editor.
+TEST_F(ChartAidsWindowTest, ThresholdLinesShowTheReportedChannelsOfAnOpenProject)
+{
+    ASSERT_TRUE(m_dir.copyDeviceFiles());
+    auto frame = makeFrame();
+    // Made on the configuration page, as a user does, then to the debugging page to run.
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Configuration);
+    m_services.chooser.results.push_back(m_dir.path() + "/p.qxtk");
+    frame->onCommand(cmd::NewProject);
+    tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
+    frame->onCommand(cmd::Start);
+    CTKTHRDlg* editor = frame->findChild<CTKTHRDlg*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->shownCount() == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnCurves(*frame) == 12; }, 5000));
+    CWaveView* view = waveView(*frame);
+    EXPECT_TRUE(view->thresholdLinesShown());
+    EXPECT_EQ(view->chart(CWaveView::Differ)->levelLines().size(), 8u);
+    stop(*frame);
+}
+
 TEST_F(ChartAidsWindowTest, PauseButtonPressedAndChartsSaySoWhilePaused)
 {
     auto frame = makeFrame();

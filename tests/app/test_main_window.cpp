@@ -79,14 +79,7 @@ protected:
         return path;
     }
 
-    // Device files from the bundle, so a project can be made.
-    void copyDeviceFiles()
-    {
-        QDir().mkpath(m_dir.path() + "/Device");
-        const QDir shipped(QStringLiteral(QUILLON_BUNDLE_DIR) + "/Device");
-        for (const QString& name : shipped.entryList({"*.dev"}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(shipped.filePath(name), m_dir.path() + "/Device/" + name));
-    }
+    void copyDeviceFiles() { ASSERT_TRUE(m_dir.copyDeviceFiles()); }
 
     std::unique_ptr<CMainFrame> makeFrame()
     {

@@ -177,6 +177,23 @@ TEST(KeyStatistics, DebounceAndGuardKeepTouchEdgesOutOfTheNoise)
     EXPECT_EQ(row.figures.smallestPeak, 300);
 }
 
+TEST(KeyStatistics, RiseWaveringAboutTheStartLevelIsNoNoise)
+{
+    // A marginal key: its touches waver about the start level (120) before three samples in
+    // a row confirm them. Those samples belong to the touch's rise, not to the noise.
+    Stream s;
+    for (int t = 0; t < 3; ++t) {
+        s.quiet(100, 2);
+        s.differ.insert(s.differ.end(), {115, 130, 112, 128, 118, 125, 110, 131, 119, 126});
+        s.baseline.insert(s.baseline.end(), 10, 1000);
+        s.touch(30, 160);
+    }
+    s.quiet(100, 2);
+    const KeyStatistics::KeyRow row = analyse(s);
+    EXPECT_EQ(row.figures.touches, 3);
+    EXPECT_EQ(row.figures.noisePp, 4);
+}
+
 TEST(KeyStatistics, ShortSpikesBelowTheDebounceCountAsNoise)
 {
     Stream s;
