@@ -2,7 +2,6 @@
 
 #include "data/CLogFile.h"
 #include "platform/Chooser.h"
-#include "platform/Prompt.h"
 #include "platform/Result.h"
 #include "tuning/DeviceFile.h"
 #include "tuning/PinRemap.h"
@@ -214,21 +213,6 @@ Result Project::close()
     setPath(QString());
     emit recordChanged();
     return closed;
-}
-
-Result Project::confirmExit()
-{
-    if (!isOpen())
-        return {};
-    switch (Prompt::question(QStringLiteral("是否保存并退出程序"), Prompt::Buttons::YesNoCancel,
-                             QStringLiteral("提示"))) {
-    case Prompt::Answer::Yes:
-        return save(); // a failed save keeps the program (and the unsaved work) alive
-    case Prompt::Answer::No:
-        return {};
-    default:
-        return Result::failure();
-    }
 }
 
 ProjectRules::EditResult Project::edit(int row, uint32_t value)

@@ -51,11 +51,6 @@ public:
     Result save();
     Result saveAs();
     Result close();
-    // Closing the main window: asks "是否保存并退出程序" while a project is open. Succeeds
-    // when the program may close (Yes saves first and closes only when that worked; the
-    // save's failure comes back).
-    Result confirmExit();
-
     bool isOpen() const { return !m_path.isEmpty(); }
     const QString& path() const { return m_path; }           // full path of the project file
     const QString& fileName() const { return m_fileName; }   // "name.qxtk"

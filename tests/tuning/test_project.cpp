@@ -616,26 +616,4 @@ TEST_F(ProjectTest, EditsNeedAnOpenProject)
     EXPECT_EQ(project->record().fosc(), 16) << "the new model's defaults";
 }
 
-TEST_F(ProjectTest, ExitQuestion)
-{
-    EXPECT_TRUE(project->confirmExit()) << "no project: no question";
-    EXPECT_TRUE(services.prompt.shown.isEmpty());
-    ASSERT_TRUE(create(file("a.qxtk")));
-    project->record().setDscr(5);
-
-    services.prompt.answers = {Prompt::Answer::Cancel, Prompt::Answer::No, Prompt::Answer::Yes};
-    EXPECT_FALSE(project->confirmExit());
-    EXPECT_TRUE(project->confirmExit());
-    ProjectRecord onDisk;
-    onDisk.fromBytes(readAll(file("a.qxtk")));
-    EXPECT_EQ(onDisk.dscr(), 0) << "No does not save";
-    EXPECT_TRUE(project->confirmExit());
-    onDisk.fromBytes(readAll(file("a.qxtk")));
-    EXPECT_EQ(onDisk.dscr(), 5) << "Yes saves";
-    const RecordingPrompt::Shown& q = services.prompt.shown.first();
-    EXPECT_EQ(q.text, "是否保存并退出程序");
-    EXPECT_EQ(q.caption, "提示");
-    EXPECT_EQ(q.buttons, Prompt::Buttons::YesNoCancel);
-}
-
 } // namespace

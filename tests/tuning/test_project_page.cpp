@@ -716,6 +716,36 @@ TEST_F(PageTest, BaudBoxOpensTheRateDialog)
 
 // ---------------------------------------------------------------- project commands
 
+// The answer to the exit question decides whether the project is saved first.
+TEST_F(PageTest, ExitAnswersDecideTheSave)
+{
+    ASSERT_TRUE(openNew("QXF3032", "LQFP32"));
+    ASSERT_TRUE(page->save());
+    record().setDscr(5);
+    const auto onDisk = [&] {
+        QFile f(project->path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        ProjectRecord saved;
+        saved.fromBytes(f.readAll());
+        return saved.dscr();
+    };
+    const int before = onDisk();
+    ASSERT_NE(before, 5);
+
+    services.prompt.shown.clear();
+    services.prompt.answers = {Prompt::Answer::Cancel, Prompt::Answer::No, Prompt::Answer::Yes};
+    EXPECT_FALSE(page->confirmExit());
+    EXPECT_TRUE(page->confirmExit());
+    EXPECT_EQ(onDisk(), before) << "No does not save";
+    EXPECT_TRUE(page->confirmExit());
+    EXPECT_EQ(onDisk(), 5) << "Yes saves";
+    ASSERT_EQ(services.prompt.shown.size(), 3);
+    const RecordingPrompt::Shown& q = services.prompt.shown.first();
+    EXPECT_EQ(q.text, "是否保存并退出程序");
+    EXPECT_EQ(q.caption, "提示");
+    EXPECT_EQ(q.buttons, Prompt::Buttons::YesNoCancel);
+}
+
 TEST_F(PageTest, ExitQuestion)
 {
     EXPECT_TRUE(page->confirmExit()) << "no project: no question";

@@ -147,5 +147,15 @@ void ProjectPage::close()
 bool ProjectPage::confirmExit()
 {
     storeFingerValues();
-    return shown(m_project.confirmExit());
+    if (!m_project.isOpen())
+        return true;
+    switch (Prompt::question(QStringLiteral("是否保存并退出程序"), Prompt::Buttons::YesNoCancel,
+                             QStringLiteral("提示"))) {
+    case Prompt::Answer::Yes:
+        return shown(m_project.save()); // a failed save keeps the program (and the work) alive
+    case Prompt::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
