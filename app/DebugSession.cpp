@@ -416,8 +416,6 @@ void DebugSession::appendRows(const TouchFrame& frame, bool firstBatch, int maxR
 void DebugSession::firstBatch(const TouchFrame& frame)
 {
     m_views.page->showTargetChannels(frame);
-    // The editor now lists the target's channels: their lines go with them.
-    showThresholdLines();
 }
 
 void DebugSession::channelsLoaded(const TouchFrame& frame, bool markThresholds)
@@ -428,7 +426,6 @@ void DebugSession::channelsLoaded(const TouchFrame& frame, bool markThresholds)
         m_displayPane->form()->setChannels(&m_run->frame());
     if (markThresholds)
         m_views.page->markReportedChannels(frame);
-    showThresholdLines();
     emit stateChanged();
 }
 

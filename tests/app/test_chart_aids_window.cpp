@@ -164,9 +164,12 @@ TEST_F(ChartAidsWindowTest, ThresholdLinesFollowTheThresholdEditor)
 TEST_F(ChartAidsWindowTest, ThresholdLinesShowTheReportedChannelsOfAnOpenProject)
 {
     ASSERT_TRUE(m_dir.copyDeviceFiles());
-    auto frame = makeFrame();
-    // Made on the configuration page, as a user does, then to the debugging page to run.
-    tabs(*frame)->setCurrentIndex(CQuillonTabView::Configuration);
+    // Made on the configuration page of a window that has not shown the debugging page yet,
+    // as a user does, then to the debugging page to run.
+    CIniFile ini;
+    auto frame = std::make_unique<CMainFrame>(SettingsFile::load(ini));
+    frame->resize(1280, 800);
+    frame->show();
     m_services.chooser.results.push_back(m_dir.path() + "/p.qxtk");
     frame->onCommand(cmd::NewProject);
     tabs(*frame)->setCurrentIndex(CQuillonTabView::Debug);
