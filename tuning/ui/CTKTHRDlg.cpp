@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "tuning/Project.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,8 @@ constexpr int BandHeight = 80;
 
 QString longShortText(bool longKey)
 {
-    return longKey ? QStringLiteral("长按") : QStringLiteral("短按");
+    return longKey ? QCoreApplication::translate("CTKTHRDlg", "长按")
+                   : QCoreApplication::translate("CTKTHRDlg", "短按");
 }
 
 } // namespace
@@ -27,8 +29,8 @@ QString longShortText(bool longKey)
 CTKTHRDlg::CTKTHRDlg(Project& project, QWidget* parent)
     : QWidget(parent), m_project(project), m_caption(new QLabel(this)),
       m_touchRatio(new QLineEdit(QStringLiteral("60"), this)),
-      m_releaseLabel(new QLabel(QStringLiteral("确认按键无效比例："), this)),
-      m_replace(new QPushButton(QStringLiteral("替换阈值参数"), this)),
+      m_releaseLabel(new QLabel(tr("确认按键无效比例："), this)),
+      m_replace(new QPushButton(tr("替换阈值参数"), this)),
       m_hysteresis(new QLineEdit(QString::number(ThresholdTable::InitialHysteresis), this))
 {
     setObjectName(QStringLiteral("CTKTHRDlg"));
@@ -86,8 +88,7 @@ void CTKTHRDlg::setDebugMode(bool debugging)
         m_table.column(0).second = ratios.second;
         m_ratiosTaken = ratios;
     }
-    m_caption->setText(debugging ? QStringLiteral("确认按键有效比例")
-                                 : QStringLiteral("长短按键切换:"));
+    m_caption->setText(debugging ? tr("确认按键有效比例") : tr("长短按键切换:"));
     showTable();
 }
 
