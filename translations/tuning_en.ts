@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>组合按键%1</source>
-        <translation>Combination key %1</translation>
+        <translation>Combination %1</translation>
     </message>
 </context>
 <context>
@@ -345,7 +345,7 @@ Finger thresholds written for %2 channels.</translation>
         <source>触摸充电电源电压，充电电压越大，触摸计数值越大
 使用注意：必须保证芯片VDD电压 &gt; 用户设置触摸充电电源电压+0.5V</source>
         <translation>Touch charge voltage: the higher the voltage, the higher the touch counts.
-Note: the chip&apos;s VDD must be above the charge voltage set here + 0.5 V.</translation>
+Note: the chip's VDD must be above the charge voltage set here + 0.5 V.</translation>
     </message>
     <message>
         <source>触摸放电电阻，设置范围（3~6）：3-&gt;放电电阻最小，6-&gt;放电电阻最大，方向3（小）--&gt;6(大)，放电电阻越小，RawData值越小</source>
@@ -385,7 +385,7 @@ Note: the chip&apos;s VDD must be above the charge voltage set here + 0.5 V.</tr
     </message>
     <message>
         <source>触摸有效上限值（0~255）上限值 = QXTouchLib_LIMIT_FACTOR * 对应通道的触摸阈值， 0表示不设置上限</source>
-        <translation>Touch limit factor (0~255): upper limit = QXTouchLib_LIMIT_FACTOR * the channel&apos;s touch threshold; 0 sets no limit</translation>
+        <translation>Touch limit factor (0~255): upper limit = QXTouchLib_LIMIT_FACTOR * the channel's touch threshold; 0 sets no limit</translation>
     </message>
     <message>
         <source>设置RawData滤波深度， 打开后系统会对RawData采用递推中位值平均滤波， 即对递推数组进行排序后去除最高值和最低值，然后对剩余数据计算平均值    关闭滤波深度设置为0，低滤波深度设置为3，中滤波深度设置为9， 高滤波深度设置为15</source>
@@ -421,19 +421,19 @@ Note: the chip&apos;s VDD must be above the charge voltage set here + 0.5 V.</tr
     </message>
     <message>
         <source>双按键-组合按键(一组)</source>
-        <translation>Combination keys (1 group)</translation>
+        <translation>1 combo group</translation>
     </message>
     <message>
         <source>双按键-组合按键(二组)</source>
-        <translation>Combination keys (2 groups)</translation>
+        <translation>2 combo groups</translation>
     </message>
     <message>
         <source>双按键-组合按键(三组)</source>
-        <translation>Combination keys (3 groups)</translation>
+        <translation>3 combo groups</translation>
     </message>
     <message>
         <source>双按键-组合按键(四组)</source>
-        <translation>Combination keys (4 groups)</translation>
+        <translation>4 combo groups</translation>
     </message>
     <message>
         <source><byte value="xd"/>范围(0~ %1)</source>

@@ -131,7 +131,7 @@ TEST_F(EnglishInterfaceTest, ProjectSavedInEnglishIsByteIdenticalAndTheLogStaysC
 
     // The page really spoke English while the choices were made.
     EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Filter depth - medium");
-    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "Combination keys (2 groups)");
+    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combo groups");
     EXPECT_EQ(s.thresholds()->toggleButton(0)->text(), "Long");
 
     const QByteArray chinese = readAll(dir.filePath("zh.qxtk"));
@@ -171,7 +171,7 @@ TEST_F(EnglishInterfaceTest, EnglishSessionReadsAChineseProjectFully)
     EXPECT_EQ(s.grid()->rowValue(VdRow), "2.5");
     EXPECT_EQ(s.grid()->rowValue(DscrRow), "20");
     EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Filter depth - medium");
-    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "Combination keys (2 groups)");
+    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combo groups");
     QTreeWidget* tree = s.grid()->grid()->tree();
     EXPECT_EQ(tree->topLevelItem(2)->text(0), "Touch Registers");
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), "DSCR: sample clocks");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -170,7 +171,8 @@ void CTKTHRDlg::relayout()
     m_touchRatio->setGeometry(Margin + 135, Margin, 50, 24);
     m_releaseLabel->setGeometry(Margin + 195, Margin, 130, 24);
     m_columns[0].second->setGeometry(Margin + 325, Margin, 50, 24);
-    m_replace->setGeometry(Margin + 385, Margin, 110, 26);
+    // Wider when a translation needs it; the Chinese text fits the original 110 pixels.
+    m_replace->setGeometry(Margin + 385, Margin, std::max(110, m_replace->sizeHint().width()), 26);
     const int perBand = std::max(1, (width() - 2 * Margin) / ColumnWidth);
     for (int k = 0; k < ThresholdTable::MaxColumns; ++k) {
         const int x = Margin + (k % perBand) * ColumnWidth;
