@@ -267,7 +267,7 @@ Finger thresholds written for %2 channels.</translation>
     </message>
     <message>
         <source>当前系统时钟Fosc（MHz）</source>
-        <translation>System clock Fosc (MHz)</translation>
+        <translation>Clock Fosc (MHz)</translation>
     </message>
     <message>
         <source>DSCR：采样时钟个数</source>
@@ -279,23 +279,23 @@ Finger thresholds written for %2 channels.</translation>
     </message>
     <message>
         <source>RSB：放电电阻</source>
-        <translation>RSB: discharge resistor</translation>
+        <translation>RSB: resistor</translation>
     </message>
     <message>
         <source>短按键生效最长时间(ms)</source>
-        <translation>Short press max time (ms)</translation>
+        <translation>Short press max (ms)</translation>
     </message>
     <message>
         <source>长按键生效最长时间(ms)</source>
-        <translation>Long press max time (ms)</translation>
+        <translation>Long press max (ms)</translation>
     </message>
     <message>
         <source>正基准线更新时间(ms)</source>
-        <translation>Positive baseline update (ms)</translation>
+        <translation>Baseline update (ms)</translation>
     </message>
     <message>
         <source>低基准线复位时间(ms)</source>
-        <translation>Low baseline reset (ms)</translation>
+        <translation>Low baseline (ms)</translation>
     </message>
     <message>
         <source>确认按键有效值比例</source>
@@ -307,11 +307,11 @@ Finger thresholds written for %2 channels.</translation>
     </message>
     <message>
         <source>按键确认消抖次数</source>
-        <translation>Touch debounce count</translation>
+        <translation>Touch debounce</translation>
     </message>
     <message>
         <source>按键失效消抖次数</source>
-        <translation>Release debounce count</translation>
+        <translation>Release debounce</translation>
     </message>
     <message>
         <source>触摸有效上限值</source>
@@ -319,7 +319,7 @@ Finger thresholds written for %2 channels.</translation>
     </message>
     <message>
         <source>RawData滤波深度</source>
-        <translation>Raw data filter depth</translation>
+        <translation>Raw data filter</translation>
     </message>
     <message>
         <source>按键模式选择</source>
@@ -345,7 +345,7 @@ Finger thresholds written for %2 channels.</translation>
         <source>触摸充电电源电压，充电电压越大，触摸计数值越大
 使用注意：必须保证芯片VDD电压 &gt; 用户设置触摸充电电源电压+0.5V</source>
         <translation>Touch charge voltage: the higher the voltage, the higher the touch counts.
-Note: the chip's VDD must be above the charge voltage set here + 0.5 V.</translation>
+Note: the chip&apos;s VDD must be above the charge voltage set here + 0.5 V.</translation>
     </message>
     <message>
         <source>触摸放电电阻，设置范围（3~6）：3-&gt;放电电阻最小，6-&gt;放电电阻最大，方向3（小）--&gt;6(大)，放电电阻越小，RawData值越小</source>
@@ -385,7 +385,7 @@ Note: the chip's VDD must be above the charge voltage set here + 0.5 V.</transla
     </message>
     <message>
         <source>触摸有效上限值（0~255）上限值 = QXTouchLib_LIMIT_FACTOR * 对应通道的触摸阈值， 0表示不设置上限</source>
-        <translation>Touch limit factor (0~255): upper limit = QXTouchLib_LIMIT_FACTOR * the channel's touch threshold; 0 sets no limit</translation>
+        <translation>Touch limit factor (0~255): upper limit = QXTouchLib_LIMIT_FACTOR * the channel&apos;s touch threshold; 0 sets no limit</translation>
     </message>
     <message>
         <source>设置RawData滤波深度， 打开后系统会对RawData采用递推中位值平均滤波， 即对递推数组进行排序后去除最高值和最低值，然后对剩余数据计算平均值    关闭滤波深度设置为0，低滤波深度设置为3，中滤波深度设置为9， 高滤波深度设置为15</source>
@@ -397,43 +397,43 @@ Note: the chip's VDD must be above the charge voltage set here + 0.5 V.</transla
     </message>
     <message>
         <source>关闭滤波</source>
-        <translation>Filter off</translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>滤波深度-低</source>
-        <translation>Filter depth - low</translation>
+        <translation>Low</translation>
     </message>
     <message>
         <source>滤波深度-中</source>
-        <translation>Filter depth - medium</translation>
+        <translation>Medium</translation>
     </message>
     <message>
         <source>滤波深度-高</source>
-        <translation>Filter depth - high</translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>多按键模式</source>
-        <translation>Multi-key mode</translation>
+        <translation>Multi-key</translation>
     </message>
     <message>
         <source>单按键模式</source>
-        <translation>Single-key mode</translation>
+        <translation>Single key</translation>
     </message>
     <message>
         <source>双按键-组合按键(一组)</source>
-        <translation>1 combo group</translation>
+        <translation>1 combo</translation>
     </message>
     <message>
         <source>双按键-组合按键(二组)</source>
-        <translation>2 combo groups</translation>
+        <translation>2 combos</translation>
     </message>
     <message>
         <source>双按键-组合按键(三组)</source>
-        <translation>3 combo groups</translation>
+        <translation>3 combos</translation>
     </message>
     <message>
         <source>双按键-组合按键(四组)</source>
-        <translation>4 combo groups</translation>
+        <translation>4 combos</translation>
     </message>
     <message>
         <source><byte value="xd"/>范围(0~ %1)</source>
@@ -587,7 +587,7 @@ Note: the chip's VDD must be above the charge voltage set here + 0.5 V.</transla
     </message>
     <message>
         <source>手指触摸值范围 25 ~ 65536</source>
-        <translation>Finger threshold range: 25 ~ 65536</translation>
+        <translation>Finger threshold range: 25 ~ 65535</translation>
     </message>
     <message>
         <source>查找文件超时：%1</source>

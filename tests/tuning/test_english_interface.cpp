@@ -130,8 +130,8 @@ TEST_F(EnglishInterfaceTest, ProjectSavedInEnglishIsByteIdenticalAndTheLogStaysC
     makeProject(s, dir.filePath("en.qxtk"));
 
     // The page really spoke English while the choices were made.
-    EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Filter depth - medium");
-    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combo groups");
+    EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Medium");
+    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combos");
     EXPECT_EQ(s.thresholds()->toggleButton(0)->text(), "Long");
 
     const QByteArray chinese = readAll(dir.filePath("zh.qxtk"));
@@ -170,8 +170,8 @@ TEST_F(EnglishInterfaceTest, EnglishSessionReadsAChineseProjectFully)
     EXPECT_EQ(s.grid()->rowValue(PackageRow), "SOP28");
     EXPECT_EQ(s.grid()->rowValue(VdRow), "2.5");
     EXPECT_EQ(s.grid()->rowValue(DscrRow), "20");
-    EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Filter depth - medium");
-    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combo groups");
+    EXPECT_EQ(s.grid()->rowValue(FilterDepthRow), "Medium");
+    EXPECT_EQ(s.grid()->rowValue(KeyModeRow), "2 combos");
     QTreeWidget* tree = s.grid()->grid()->tree();
     EXPECT_EQ(tree->topLevelItem(2)->text(0), "Touch Registers");
     EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), "DSCR: sample clocks");
