@@ -1,5 +1,7 @@
 #include "tuning/ChipDescription.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Leading decimal digits of text as a number; nothing (or an absurd length) gives -1.
@@ -76,7 +78,7 @@ PackageGeometry PackageGeometry::fromPackage(const QString& packageName)
         g.pinCount = countAfter(QLatin1String("LQFP"));
         // The pin table holds 50 labels, so 48 is the largest drawable four-row count.
         if (g.pinCount % 4 != 0 || g.pinCount > 48) {
-            g.error = QStringLiteral("引脚数量错误");
+            g.error = QCoreApplication::translate("PackageGeometry", "引脚数量错误");
             g.pinCount = 0;
         }
     } else {

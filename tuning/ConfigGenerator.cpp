@@ -7,6 +7,7 @@
 #include "tuning/ProjectRules.h"
 #include "tuning/RecordCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,8 @@ Result copyDemo(const Job& job, const Targets& t)
     if (project.fileName().isEmpty() || project.absolutePath().isEmpty() ||
         project.suffix().isEmpty()) {
         return Result::failure(
-            QStringLiteral("拷贝文件失败 ：FileName : %1, FilePath : %2, FileExt :%3")
+            QCoreApplication::translate("ConfigGenerator",
+                                        "拷贝文件失败 ：FileName : %1, FilePath : %2, FileExt :%3")
                 .arg(project.fileName(), job.projectPath, project.suffix()));
     }
     const QFileInfo copy(t.demoCopy);
@@ -70,10 +72,12 @@ Result copyDemo(const Job& job, const Targets& t)
     QString errorText;
     bool ok = QDir().mkpath(copy.absolutePath());
     if (!ok)
-        errorText = QStringLiteral("无法创建文件夹 %1").arg(copy.absolutePath());
+        errorText = QCoreApplication::translate("ConfigGenerator", "无法创建文件夹 %1")
+                        .arg(copy.absolutePath());
     if (ok && !QFileInfo(t.demoSource).isDir()) {
         ok = false;
-        errorText = QStringLiteral("找不到文件夹 %1").arg(t.demoSource);
+        errorText =
+            QCoreApplication::translate("ConfigGenerator", "找不到文件夹 %1").arg(t.demoSource);
     }
     if (ok) {
         QDir(partial).removeRecursively();
@@ -81,7 +85,8 @@ Result copyDemo(const Job& job, const Targets& t)
     }
     if (ok && !QDir().rename(partial, t.demoCopy)) {
         ok = false;
-        errorText = QStringLiteral("无法重命名为 %1").arg(t.demoCopy);
+        errorText =
+            QCoreApplication::translate("ConfigGenerator", "无法重命名为 %1").arg(t.demoCopy);
     }
     if (ok)
         return {};
@@ -91,7 +96,8 @@ Result copyDemo(const Job& job, const Targets& t)
                          .arg(1);
     if (!errorText.isEmpty())
         detail += QLatin1Char('\n') + errorText;
-    return Result::failure(QStringLiteral("复制失败")).note(detail, Result::Level::Warning);
+    return Result::failure(QCoreApplication::translate("ConfigGenerator", "复制失败"))
+        .note(detail, Result::Level::Warning);
 }
 
 } // namespace
@@ -218,11 +224,13 @@ QList<RewriteRequest> requests(const ProjectRecord& r, const ChipDescription& ch
 
 QString summary(const Report& report)
 {
-    QString text =
-        QStringLiteral("代码文件已生成：%1").arg(QDir::toNativeSeparators(report.folder));
+    QString text = QCoreApplication::translate("ConfigGenerator", "代码文件已生成：%1")
+                       .arg(QDir::toNativeSeparators(report.folder));
     if (report.changedFiles.isEmpty())
-        return text + QStringLiteral("\n没有文件被修改（内容与上次生成相同）");
-    text += QStringLiteral("\n已修改的文件：");
+        return text + QLatin1Char('\n') +
+               QCoreApplication::translate("ConfigGenerator",
+                                           "没有文件被修改（内容与上次生成相同）");
+    text += QLatin1Char('\n') + QCoreApplication::translate("ConfigGenerator", "已修改的文件：");
     for (const QString& file : report.changedFiles)
         text += QStringLiteral("\n  ") + file;
     return text;
@@ -231,10 +239,11 @@ QString summary(const Report& report)
 Result generate(const Job& job, Report* report)
 {
     if (job.shownChannels <= 0)
-        return Result::failure(QStringLiteral("请选择至少一个通道"));
+        return Result::failure(
+            QCoreApplication::translate("ConfigGenerator", "请选择至少一个通道"));
     const ProjectRules::Counts counts = ProjectRules::computeCounts(*job.record, job.shownChannels);
     if (job.projectPath.isEmpty())
-        return Result::failure(QStringLiteral("未打开工程"));
+        return Result::failure(QCoreApplication::translate("ConfigGenerator", "未打开工程"));
     // Firmware must never get a value the program would have refused to take.
     if (const QString problem =
             RecordCheck::firstProblem(*job.record, *job.chip, job.package, job.shownChannels);
@@ -277,10 +286,11 @@ Result generate(const Job& job, Report* report)
     if (job.openKeilProject && !t.uvproj.isEmpty()) {
         wrote.keilOpened = Shell::instance().open(t.uvproj);
         if (!wrote.keilOpened)
-            done.note(
-                QStringLiteral("无法打开Keil工程：%1（请确认已安装Keil uVision并关联.uvproj文件）")
-                    .arg(QDir::toNativeSeparators(t.uvproj)),
-                Result::Level::Warning);
+            done.note(QCoreApplication::translate(
+                          "ConfigGenerator",
+                          "无法打开Keil工程：%1（请确认已安装Keil uVision并关联.uvproj文件）")
+                          .arg(QDir::toNativeSeparators(t.uvproj)),
+                      Result::Level::Warning);
     }
     if (report)
         *report = wrote;

@@ -2,6 +2,7 @@
 
 #include "tuning/HeaderRewriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,7 +148,8 @@ Result importHeader(const QString& path, const ChannelFlags& tkEn, ImportedConfi
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
+        return Result::failure(
+            QCoreApplication::translate("ConfigImport", "%1打开失败！").arg(path));
     importText(file.readAll(), tkEn, into);
     return {};
 }

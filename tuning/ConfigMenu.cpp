@@ -4,6 +4,8 @@
 #include "tuning/ChipDescription.h"
 #include "tuning/ConfigExport.h"
 
+#include <QCoreApplication>
+
 namespace ConfigMenu {
 
 namespace {
@@ -13,16 +15,18 @@ ResultWith<QString> chooseHeader()
 {
     Chooser::FileRequest request;
     request.extension = QStringLiteral("uvproj");
-    request.title = ChooserTitle;
+    request.title = QCoreApplication::translate("ConfigMenu", "请选择keil工程文件(.uvproj)");
     const std::optional<QString> project = Chooser::instance().chooseFile(request);
     if (!project)
         return Result::failure();
     if (!project->contains(QLatin1String(".uvproj")))
-        return Result::failure(QStringLiteral("请选择keil工程文件(.uvproj)"));
+        return Result::failure(
+            QCoreApplication::translate("ConfigMenu", "请选择keil工程文件(.uvproj)"));
     const std::optional<QString> header = ConfigImport::findHeader(*project);
     // A project without the header would otherwise do nothing without a word.
     if (!header)
-        return Result::failure(QStringLiteral("未找到文件:GeneralKey_Touch_Lib_CFG.h"));
+        return Result::failure(
+            QCoreApplication::translate("ConfigMenu", "未找到文件:GeneralKey_Touch_Lib_CFG.h"));
     return *header;
 }
 
@@ -62,7 +66,8 @@ Result exportConfig(const ChipDescription& chip, const Fingers& fingers,
     }
     Result done = ConfigExport::writeBack(header.value(), chip.tkEn, out);
     if (done)
-        done.note(QStringLiteral("导出配置完成：%1\n已写入 %2 个通道的手指触摸值")
+        done.note(QCoreApplication::translate("ConfigMenu",
+                                              "导出配置完成：%1\n已写入 %2 个通道的手指触摸值")
                       .arg(header.value())
                       .arg(written));
     return done;

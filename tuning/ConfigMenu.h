@@ -13,9 +13,6 @@ struct ChipDescription;
 // Keil touch project (library V3.0.1.0), reached through its .uvproj file.
 namespace ConfigMenu {
 
-// The project file chooser of both commands.
-inline const QString ChooserTitle = QStringLiteral("请选择keil工程文件(.uvproj)");
-
 // 导入配置: asks for the Keil project, finds its configuration header and imports it into
 // imported. Gives the header read; fails when cancelled (no text) or failed (the reason).
 ResultWith<QString> importConfig(const ChipDescription& chip, ImportedConfig& imported);

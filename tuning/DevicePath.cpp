@@ -1,5 +1,6 @@
 #include "tuning/DevicePath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,25 +46,26 @@ Result resolve(const QString& base, const QString& relative)
     const QString rel = toNative(relative).trimmed();
     const auto refuse = [&](const QString& why) {
         return Result{QString(),
-                      QStringLiteral("设备文件中的路径无效（%1）：%2").arg(why, relative)};
+                      QCoreApplication::translate("DevicePath", "设备文件中的路径无效（%1）：%2")
+                          .arg(why, relative)};
     };
     if (rel.isEmpty())
-        return refuse(QStringLiteral("路径为空"));
+        return refuse(QCoreApplication::translate("DevicePath", "路径为空"));
     // Windows never allows control characters in names; here they would only hide the path.
     for (QChar ch : rel)
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            return refuse(QStringLiteral("含有控制字符"));
+            return refuse(QCoreApplication::translate("DevicePath", "含有控制字符"));
     if (rel.startsWith(QLatin1Char('/')) || (rel.size() >= 2 && rel.at(1) == QLatin1Char(':')))
-        return refuse(QStringLiteral("不能是绝对路径"));
+        return refuse(QCoreApplication::translate("DevicePath", "不能是绝对路径"));
 
     const QString root = QDir::cleanPath(QDir(base).absolutePath());
     const QString full = QDir::cleanPath(root + QLatin1Char('/') + rel);
     if (!isBelow(root, full))
-        return refuse(QStringLiteral("超出所在文件夹"));
+        return refuse(QCoreApplication::translate("DevicePath", "超出所在文件夹"));
     // Links: compare where both really lead.
     const QString realRoot = canonicalish(root);
     if (!isBelow(realRoot, canonicalish(full)))
-        return refuse(QStringLiteral("超出所在文件夹"));
+        return refuse(QCoreApplication::translate("DevicePath", "超出所在文件夹"));
     return Result{full, QString()};
 }
 

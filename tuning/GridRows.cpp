@@ -2,6 +2,7 @@
 
 #include "tuning/ProjectRules.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -9,18 +10,21 @@ namespace GridRows {
 
 using namespace ProjectRules;
 
-const QList<Group>& groups()
+QList<Group> groups()
 {
-    static const QList<Group> list{
-        {QStringLiteral("MCU型号设置"), {ModelRow, PackageRow}},
-        {QStringLiteral("MCU系统设置"), {FoscRow}},
-        {QStringLiteral("触摸寄存器设置"), {DscrRow, VdRow, RbsRow}},
-        {QStringLiteral("触摸基线设置"), {ShortKeyRow, LongKeyRow, OverZeroRow, OverLowRow}},
-        {QStringLiteral("触摸阈值设置"),
-         {TouchRatioRow, NoTouchRatioRow, TouchDebounceRow, ReleaseDebounceRow, LimitFactorRow}},
-        {QStringLiteral("其他设置"), {FilterDepthRow, KeyModeRow}},
+    const auto shown = [](const char* text) {
+        return QCoreApplication::translate("GridRows", text);
     };
-    return list;
+    return {
+        {shown(QT_TRANSLATE_NOOP("GridRows", "MCU型号设置")), {ModelRow, PackageRow}},
+        {shown(QT_TRANSLATE_NOOP("GridRows", "MCU系统设置")), {FoscRow}},
+        {shown(QT_TRANSLATE_NOOP("GridRows", "触摸寄存器设置")), {DscrRow, VdRow, RbsRow}},
+        {shown(QT_TRANSLATE_NOOP("GridRows", "触摸基线设置")),
+         {ShortKeyRow, LongKeyRow, OverZeroRow, OverLowRow}},
+        {shown(QT_TRANSLATE_NOOP("GridRows", "触摸阈值设置")),
+         {TouchRatioRow, NoTouchRatioRow, TouchDebounceRow, ReleaseDebounceRow, LimitFactorRow}},
+        {shown(QT_TRANSLATE_NOOP("GridRows", "其他设置")), {FilterDepthRow, KeyModeRow}},
+    };
 }
 
 Editor editorOf(int row)
@@ -80,17 +84,17 @@ int spinMax(int row)
 namespace {
 
 // The full option list whose index is the stored value, for rows that store an index.
-const QStringList* indexedOptions(int row)
+std::optional<QStringList> indexedOptions(int row)
 {
     switch (row) {
     case VdRow:
-        return &vdOptions();
+        return vdOptions();
     case FilterDepthRow:
-        return &filterOptions();
+        return filterOptions();
     case KeyModeRow:
-        return &keyModeOptions();
+        return keyModeOptions();
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -125,7 +129,7 @@ QString valueText(int row, const ProjectRecord& record, const ChipCatalogue& cat
     if (row == PackageRow)
         return catalogue.currentPackage();
     const int32_t stored = record.option(row - 2);
-    if (const QStringList* list = indexedOptions(row))
+    if (const std::optional<QStringList> list = indexedOptions(row))
         // An index no list holds (a damaged file) shows as its number rather than nothing.
         return stored >= 0 && stored < list->size() ? list->at(stored) : QString::number(stored);
     return QString::number(stored);
@@ -133,7 +137,7 @@ QString valueText(int row, const ProjectRecord& record, const ChipCatalogue& cat
 
 std::optional<uint32_t> editValue(int row, const QString& text)
 {
-    if (const QStringList* list = indexedOptions(row)) {
+    if (const std::optional<QStringList> list = indexedOptions(row)) {
         const qsizetype index = list->indexOf(text);
         if (index < 0)
             return std::nullopt;

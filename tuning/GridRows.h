@@ -28,8 +28,8 @@ struct Group
     QList<int> rows;
 };
 
-// The six groups in display order, with their rows.
-const QList<Group>& groups();
+// The six groups in display order, with their rows (captions in the interface language).
+QList<Group> groups();
 
 Editor editorOf(int row);
 // Spin range of a Spin row (0, 0 for other rows).

@@ -1,5 +1,6 @@
 #include "tuning/HeaderRewriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -99,10 +100,12 @@ ResultWith<QList<QByteArray>> readLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
+        return Result::failure(
+            QCoreApplication::translate("HeaderRewriter", "%1打开失败！").arg(path));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Result::failure(QStringLiteral("%1打开失败！").arg(path));
+        return Result::failure(
+            QCoreApplication::translate("HeaderRewriter", "%1打开失败！").arg(path));
     return splitLines(content);
 }
 
@@ -123,7 +126,8 @@ Result writeLines(const QString& path, const QList<QByteArray>& lines)
                     out.write(content) == content.size() && out.commit();
     if (!ok) {
         out.cancelWriting();
-        return Result::failure(QStringLiteral("%1创建失败！").arg(path));
+        return Result::failure(
+            QCoreApplication::translate("HeaderRewriter", "%1创建失败！").arg(path));
     }
     return {};
 }

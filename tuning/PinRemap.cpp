@@ -26,9 +26,15 @@ int samePin(int pin, const ChipDescription& before, const ChipDescription& after
 } // namespace
 
 QStringList remap(ProjectRecord& record, const ChipDescription& before,
-                  const ChipDescription& after, const QString& newPackage)
+                  const ChipDescription& after, const QString& newPackage, QStringList* shown)
 {
     QStringList cleared;
+    // Each line is built once for the log and once for the screen.
+    const auto clear = [&](const auto& line) {
+        cleared << line(TextFor::Log);
+        if (shown)
+            *shown << line(TextFor::Screen);
+    };
     const int pins =
         std::min(PackageGeometry::fromPackage(newPackage).pinCount, ChipDescription::PinCount);
 
@@ -48,7 +54,11 @@ QStringList remap(ProjectRecord& record, const ChipDescription& before,
         record.setChannelEnabled(n, false);
         record.setLongKey(n, false);
         record.setFingerValue(n, ProjectRecord::DefaultFinger);
-        cleared << QStringLiteral("按键TK%1：新封装没有此通道").arg(n);
+        clear([n](TextFor use) {
+            return textFor(use, "PinRemap",
+                           QT_TRANSLATE_NOOP("PinRemap", "按键TK%1：新封装没有此通道"))
+                .arg(n);
+        });
     }
     record.setChannelAmount(enabled);
 
@@ -56,7 +66,10 @@ QStringList remap(ProjectRecord& record, const ChipDescription& before,
         const int moved = samePin(tx, before, after, pins);
         record.setTxPin(moved >= 0 ? moved : ProjectRecord::None);
         if (moved < 0)
-            cleared << QStringLiteral("发送引脚(TX)：%1").arg(RecordCheck::pinText(before, tx));
+            clear([&](TextFor use) {
+                return textFor(use, "PinRemap", QT_TRANSLATE_NOOP("PinRemap", "发送引脚(TX)：%1"))
+                    .arg(RecordCheck::pinText(before, tx, use));
+            });
     }
 
     const int groups = ProjectRules::comboGroups(record.keyMode());
@@ -74,16 +87,20 @@ QStringList remap(ProjectRecord& record, const ChipDescription& before,
         record.setComboPin(g, 0, keep ? movedA : ProjectRecord::None);
         record.setComboPin(g, 1, keep ? movedB : ProjectRecord::None);
         if (!keep)
-            cleared << QStringLiteral("%1：%2、%3")
-                           .arg(RecordCheck::groupName(g), RecordCheck::pinText(before, a),
-                                RecordCheck::pinText(before, b));
+            clear([&](TextFor use) {
+                return textFor(use, "PinRemap", QT_TRANSLATE_NOOP("PinRemap", "%1：%2、%3"))
+                    .arg(RecordCheck::groupName(g, use), RecordCheck::pinText(before, a, use),
+                         RecordCheck::pinText(before, b, use));
+            });
     }
     return cleared;
 }
 
-QString notice(const QStringList& cleared)
+QString notice(const QStringList& cleared, TextFor use)
 {
-    return QStringLiteral("更换型号或封装后，以下引脚分配已清除，请在工程页重新分配：\n") +
+    return textFor(use, "PinRemap",
+                   QT_TRANSLATE_NOOP("PinRemap", "更换型号或封装后，以下引脚分配已清除，"
+                                                 "请在工程页重新分配：\n")) +
            cleared.join(QLatin1Char('\n'));
 }
 

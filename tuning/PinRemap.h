@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tuning/LoggedText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +16,14 @@ struct ChipDescription;
 // combination groups the key mode no longer has.
 namespace PinRemap {
 
-// Returns one line per cleared assignment, for the user.
+// Returns one line per cleared assignment, for the log; shown, when given, gets the same
+// lines in the interface language.
 QStringList remap(ProjectRecord& record, const ChipDescription& before,
-                  const ChipDescription& after, const QString& newPackage);
+                  const ChipDescription& after, const QString& newPackage,
+                  QStringList* shown = nullptr);
 
-// The notice shown after a model or package change cleared assignments.
-QString notice(const QStringList& cleared);
+// The notice after a model or package change cleared assignments (lines from remap for the
+// same use).
+QString notice(const QStringList& cleared, TextFor use = TextFor::Log);
 
 } // namespace PinRemap

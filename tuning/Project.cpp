@@ -55,7 +55,7 @@ Result Project::readDeviceFile(bool loadDefaults)
     const bool plain =
         plainName(m_catalogue.currentModel()) && plainName(m_catalogue.currentPackage());
     if (!plain || !info.exists() || !info.isFile())
-        return Result::failure(QStringLiteral("找不到文件：") + file);
+        return Result::failure(tr("找不到文件：%1").arg(file));
     DeviceFile::read(file, m_chip, loadDefaults);
     if (loadDefaults)
         for (int i = 0; i < ProjectRecord::OptionCount; ++i)
@@ -79,7 +79,7 @@ ResultWith<QString> Project::chooseFile(bool save)
     if (save && QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
         path += QLatin1Char('.') + Extension; // the default extension
     if (QFileInfo(path).completeBaseName().isEmpty())
-        return Result::failure(QStringLiteral("文件名不能为空"));
+        return Result::failure(tr("文件名不能为空"));
     return path;
 }
 
@@ -131,7 +131,7 @@ Result Project::newProject()
     if (const QString error = m_file.write(chosen.value(), fresh); !error.isEmpty()) {
         // Nothing changes: the open project (if any) stays as it was.
         logError(error);
-        return Result::failure(error, Result::Level::Error);
+        return Result::failure(ProjectFile::openFailedShown(chosen.value()), Result::Level::Error);
     }
     m_record = fresh;
     setPath(chosen.value());
@@ -156,7 +156,7 @@ Result Project::openPath(const QString& path, bool hold)
         hold ? m_file.read(path, m_record) : ProjectFile::readUnheld(path, m_record);
     if (!error.isEmpty()) {
         logError(error);
-        return Result::failure(error, Result::Level::Error);
+        return Result::failure(ProjectFile::openFailedShown(path), Result::Level::Error);
     }
     if (!hold)
         m_file.release(); // the previous project's handle goes with it
@@ -182,7 +182,7 @@ Result Project::save()
     storeNames(m_record);
     if (const QString error = m_file.write(m_path, m_record); !error.isEmpty()) {
         logError(error);
-        return Result::failure(QStringLiteral("保存文件失败"), Result::Level::Error);
+        return Result::failure(tr("保存文件失败"), Result::Level::Error);
     }
     logInfo(QStringLiteral("保存文件：") + m_path);
     return {};
@@ -197,7 +197,7 @@ Result Project::saveAs()
     // A copy: the open project keeps its path, title and held handle.
     if (const QString error = m_file.writeCopy(chosen.value(), m_record); !error.isEmpty()) {
         logError(error);
-        return Result::failure(QStringLiteral("保存文件失败"), Result::Level::Error);
+        return Result::failure(tr("保存文件失败"), Result::Level::Error);
     }
     logInfo(QStringLiteral("保存文件：") + chosen.value());
     return {};
@@ -230,7 +230,7 @@ namespace {
 ProjectRules::EditResult noProject()
 {
     ProjectRules::EditResult r;
-    r.fail(QStringLiteral("请新建或打开一个工程"));
+    r.fail(Project::tr("请新建或打开一个工程"));
     return r;
 }
 
@@ -260,11 +260,12 @@ ProjectRules::EditResult Project::changeChip()
     r.addNotes(read);
     if (read) {
         // Pin indices of the old package would name other pins (or none) on the new one.
+        QStringList shown;
         const QStringList cleared =
-            PinRemap::remap(m_record, before, m_chip, m_catalogue.currentPackage());
+            PinRemap::remap(m_record, before, m_chip, m_catalogue.currentPackage(), &shown);
         if (!cleared.isEmpty()) {
             logInfo(PinRemap::notice(cleared));
-            r.note(PinRemap::notice(cleared), Result::Level::Information);
+            r.note(PinRemap::notice(shown, TextFor::Screen), Result::Level::Information);
         }
         // The device defaults and the moved keys give another scan cycle: pull the time
         // rows into range as after any change of the pin assignment, and say so.

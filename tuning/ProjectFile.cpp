@@ -1,5 +1,7 @@
 #include "tuning/ProjectFile.h"
 
+#include "tuning/LoggedText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,9 +129,16 @@ ProjectFile::~ProjectFile()
     release();
 }
 
+const char* const OpenFailedText = QT_TRANSLATE_NOOP("ProjectFile", "文件打开失败 : %1");
+
 QString ProjectFile::openFailed(const QString& path)
 {
-    return QStringLiteral("文件打开失败 : %1").arg(path);
+    return textFor(TextFor::Log, "ProjectFile", OpenFailedText).arg(path);
+}
+
+QString ProjectFile::openFailedShown(const QString& path)
+{
+    return textFor(TextFor::Screen, "ProjectFile", OpenFailedText).arg(path);
 }
 
 void ProjectFile::release()

@@ -34,7 +34,9 @@ public:
     bool holds() const { return m_fd >= 0; }
     const QString& heldPath() const { return m_path; }
 
+    // The failure text for the log, and the same for the screen in the interface language.
     static QString openFailed(const QString& path);
+    static QString openFailedShown(const QString& path);
 
 private:
     QString writeFile(const QString& path, const ProjectRecord& record, bool hold);

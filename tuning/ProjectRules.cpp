@@ -1,5 +1,6 @@
 #include "tuning/ProjectRules.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -7,59 +8,84 @@ namespace ProjectRules {
 
 namespace {
 
-const char16_t* const kLabels[ParameterCount] = {
-    u"MCU",
-    u"封装",
-    u"当前系统时钟Fosc（MHz）",
-    u"DSCR：采样时钟个数",
-    u"VD：充电电源电压(V)",
-    u"RSB：放电电阻",
-    u"短按键生效最长时间(ms)",
-    u"长按键生效最长时间(ms)",
-    u"正基准线更新时间(ms)",
-    u"低基准线复位时间(ms)",
-    u"确认按键有效值比例",
-    u"确认按键无效值比例",
-    u"按键确认消抖次数",
-    u"按键失效消抖次数",
-    u"触摸有效上限值",
-    u"RawData滤波深度",
-    u"按键模式选择",
+// Grid labels and help texts, translated where they are shown.
+const char* const kLabels[ParameterCount] = {
+    QT_TRANSLATE_NOOP("ProjectRules", "MCU"),
+    QT_TRANSLATE_NOOP("ProjectRules", "封装"),
+    QT_TRANSLATE_NOOP("ProjectRules", "当前系统时钟Fosc（MHz）"),
+    QT_TRANSLATE_NOOP("ProjectRules", "DSCR：采样时钟个数"),
+    QT_TRANSLATE_NOOP("ProjectRules", "VD：充电电源电压(V)"),
+    QT_TRANSLATE_NOOP("ProjectRules", "RSB：放电电阻"),
+    QT_TRANSLATE_NOOP("ProjectRules", "短按键生效最长时间(ms)"),
+    QT_TRANSLATE_NOOP("ProjectRules", "长按键生效最长时间(ms)"),
+    QT_TRANSLATE_NOOP("ProjectRules", "正基准线更新时间(ms)"),
+    QT_TRANSLATE_NOOP("ProjectRules", "低基准线复位时间(ms)"),
+    QT_TRANSLATE_NOOP("ProjectRules", "确认按键有效值比例"),
+    QT_TRANSLATE_NOOP("ProjectRules", "确认按键无效值比例"),
+    QT_TRANSLATE_NOOP("ProjectRules", "按键确认消抖次数"),
+    QT_TRANSLATE_NOOP("ProjectRules", "按键失效消抖次数"),
+    QT_TRANSLATE_NOOP("ProjectRules", "触摸有效上限值"),
+    QT_TRANSLATE_NOOP("ProjectRules", "RawData滤波深度"),
+    QT_TRANSLATE_NOOP("ProjectRules", "按键模式选择"),
 };
 
-const char16_t* const kHelp[ParameterCount] = {
-    u"MCU型号选择",
-    u"MCU封装选择",
-    u"Fosc=32MHz Fcpu=16MHz \rFosc=16MHz，Fcpu=16MHz \rFosc=8MHz，Fcpu=8MHz \rFosc=4MHz，Fcpu=4MHz",
-    u"设置数据采样时钟个数，设置范围（0~255)",
-    u"触摸充电电源电压，充电电压越大，触摸计数值越大\n使用注意：必须保证芯片VDD电压 > "
-    u"用户设置触摸充电电源电压+0.5V",
-    u"触摸放电电阻，设置范围（3~6）：3->放电电阻最小，6->放电电阻最大，方向3（小）-->6(大)"
-    u"，放电电阻越小，RawData值越小",
-    u"设置短按键生效时长 = 一轮扫描时间 * 触摸短按键有效时间计数",
-    u"设置长按键生效时长 = 一轮扫描时间 * "
-    u"触摸长按键有效时间计数\r长按键时间可以配置为0，配置为0则表示不设置时间，可以一直长按,",
-    u"设置正基准线更新时间 = 一轮扫描时间 * 正基准线复位计数",
-    u"设置低基准线更新时间 = 一轮扫描时间 * 低基准线复位计数",
-    u"确认按键有效百分比（40~1000）Differ>手指触摸值*确认按键有效值比例/100后按键生效",
-    u"确认按键无效百分比（20~1000）Differ<手指触摸值*确认按键无效值比例/100后按键失效",
-    u"按键确认消抖次数（1~255） 按下消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
-    u"按键确认消抖次数",
-    u"按键失效消抖次数（1~255） 松开消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
-    u"按键失效消抖次数",
-    u"触摸有效上限值（0~255）上限值 = QXTouchLib_LIMIT_FACTOR * 对应通道的触摸阈值， "
-    u"0表示不设置上限",
-    u"设置RawData滤波深度， 打开后系统会对RawData采用递推中位值平均滤波， "
-    u"即对递推数组进行排序后去除最高值和最低值，然后对剩余数据计算平均值    "
-    u"关闭滤波深度设置为0，低滤波深度设置为3，中滤波深度设置为9， 高滤波深度设置为15",
-    u"设置按键模式",
+const char* const kHelp[ParameterCount] = {
+    QT_TRANSLATE_NOOP("ProjectRules", "MCU型号选择"),
+    QT_TRANSLATE_NOOP("ProjectRules", "MCU封装选择"),
+    QT_TRANSLATE_NOOP("ProjectRules", "Fosc=32MHz Fcpu=16MHz \rFosc=16MHz，Fcpu=16MHz "
+                                      "\rFosc=8MHz，Fcpu=8MHz \rFosc=4MHz，Fcpu=4MHz"),
+    QT_TRANSLATE_NOOP("ProjectRules", "设置数据采样时钟个数，设置范围（0~255)"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "触摸充电电源电压，充电电压越大，触摸计数值越大\n使用注意：必须保证芯片VDD电压 > "
+        "用户设置触摸充电电源电压+0.5V"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "触摸放电电阻，设置范围（3~6）：3->放电电阻最小，6->放电电阻最大，方向3（小）-->6(大)"
+        "，放电电阻越小，RawData值越小"),
+    QT_TRANSLATE_NOOP("ProjectRules", "设置短按键生效时长 = 一轮扫描时间 * 触摸短按键有效时间计数"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "设置长按键生效时长 = 一轮扫描时间 * "
+        "触摸长按键有效时间计数\r长按键时间可以配置为0，配置为0则表示不设置时间，可以一直长按,"),
+    QT_TRANSLATE_NOOP("ProjectRules", "设置正基准线更新时间 = 一轮扫描时间 * 正基准线复位计数"),
+    QT_TRANSLATE_NOOP("ProjectRules", "设置低基准线更新时间 = 一轮扫描时间 * 低基准线复位计数"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "确认按键有效百分比（40~1000）Differ>手指触摸值*确认按键有效值比例/100后按键生效"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "确认按键无效百分比（20~1000）Differ<手指触摸值*确认按键无效值比例/100后按键失效"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "按键确认消抖次数（1~255） 按下消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
+        "按键确认消抖次数"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "按键失效消抖次数（1~255） 松开消抖时间 = 单个按键扫描时间 * 开启的检测通道个数 * "
+        "按键失效消抖次数"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "触摸有效上限值（0~255）上限值 = QXTouchLib_LIMIT_FACTOR * 对应通道的触摸阈值， "
+        "0表示不设置上限"),
+    QT_TRANSLATE_NOOP(
+        "ProjectRules",
+        "设置RawData滤波深度， 打开后系统会对RawData采用递推中位值平均滤波， "
+        "即对递推数组进行排序后去除最高值和最低值，然后对剩余数据计算平均值    "
+        "关闭滤波深度设置为0，低滤波深度设置为3，中滤波深度设置为9， 高滤波深度设置为15"),
+    QT_TRANSLATE_NOOP("ProjectRules", "设置按键模式"),
 };
 
-QStringList fromLiterals(std::initializer_list<const char16_t*> texts)
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("ProjectRules", text);
+}
+
+QStringList translated(std::initializer_list<const char*> texts)
 {
     QStringList list;
-    for (const char16_t* t : texts)
-        list.append(QString::fromUtf16(t));
+    for (const char* t : texts)
+        list.append(translate(t));
     return list;
 }
 
@@ -124,19 +150,22 @@ const QStringList& rbsOptions()
     return list;
 }
 
-const QStringList& filterOptions()
+QStringList filterOptions()
 {
-    static const QStringList list =
-        fromLiterals({u"关闭滤波", u"滤波深度-低", u"滤波深度-中", u"滤波深度-高"});
-    return list;
+    return translated({QT_TRANSLATE_NOOP("ProjectRules", "关闭滤波"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "滤波深度-低"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "滤波深度-中"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "滤波深度-高")});
 }
 
-const QStringList& keyModeOptions()
+QStringList keyModeOptions()
 {
-    static const QStringList list = fromLiterals(
-        {u"多按键模式", u"单按键模式", u"双按键-组合按键(一组)", u"双按键-组合按键(二组)",
-         u"双按键-组合按键(三组)", u"双按键-组合按键(四组)"});
-    return list;
+    return translated({QT_TRANSLATE_NOOP("ProjectRules", "多按键模式"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "单按键模式"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "双按键-组合按键(一组)"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "双按键-组合按键(二组)"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "双按键-组合按键(三组)"),
+                       QT_TRANSLATE_NOOP("ProjectRules", "双按键-组合按键(四组)")});
 }
 
 QStringList vdOptionsFor(int chipSeries)
@@ -155,20 +184,21 @@ int comboGroups(int keyMode)
     return keyMode >= 2 ? std::min(keyMode - 1, ProjectRecord::GroupCount) : 0;
 }
 
-QString label(int row)
+QString label(int row, TextFor use)
 {
-    return row >= 0 && row < ParameterCount ? QString::fromUtf16(kLabels[row]) : QString();
+    return row >= 0 && row < ParameterCount ? textFor(use, "ProjectRules", kLabels[row])
+                                            : QString();
 }
 
 QString helpText(int row)
 {
-    return row >= 0 && row < ParameterCount ? QString::fromUtf16(kHelp[row]) : QString();
+    return row >= 0 && row < ParameterCount ? translate(kHelp[row]) : QString();
 }
 
 int rowOfLabel(const QString& text)
 {
     for (int row = 0; row < ParameterCount; ++row)
-        if (text == QString::fromUtf16(kLabels[row]))
+        if (text == label(row))
             return row;
     return -1;
 }
@@ -215,7 +245,7 @@ Counts recompute(ProjectRecord& record, int enabledChannels, QList<Clamp>* clamp
 QString clampNotice(const Clamp& clamp)
 {
     return QStringLiteral("%1 已按当前扫描周期自动调整：%2 → %3")
-        .arg(label(clamp.row))
+        .arg(label(clamp.row, TextFor::Log))
         .arg(clamp.before)
         .arg(clamp.after);
 }
@@ -239,7 +269,7 @@ QString helpText(int row, const Counts& counts)
     default:
         return helpText(row);
     }
-    return helpText(row) + QStringLiteral("\r范围(0~ %1)").arg(max);
+    return helpText(row) + QCoreApplication::translate("ProjectRules", "\r范围(0~ %1)").arg(max);
 }
 
 void changeKeyMode(ProjectRecord& record, int newMode)
@@ -262,73 +292,86 @@ QString rowProblem(const ProjectRecord& record, int row, uint32_t value, const C
     switch (row) {
     case FoscRow:
         if (!foscOptions().contains(QString::number(value)))
-            return QStringLiteral("系统时钟只能选择 32、16、8 或 4 MHz");
+            return QCoreApplication::translate("ProjectRules",
+                                               "系统时钟只能选择 32、16、8 或 4 MHz");
         break;
     case DscrRow:
         if (value >= 256)
-            return QStringLiteral("DSCR设置范围：（0~255）");
+            return QCoreApplication::translate("ProjectRules", "DSCR设置范围：（0~255）");
         break;
     case VdRow:
         if (value >= uint32_t(vdOptions().size()))
-            return QStringLiteral("VD选项无效");
+            return QCoreApplication::translate("ProjectRules", "VD选项无效");
         break;
     case RbsRow:
         if (!rbsOptions().contains(QString::number(value)))
-            return QStringLiteral("RSB设置范围：（3~6）");
+            return QCoreApplication::translate("ProjectRules", "RSB设置范围：（3~6）");
         break;
     case ShortKeyRow:
         if (record.longKeyTime() != 0 && v >= double(record.longKeyTime()))
-            return QStringLiteral("短按键生效时间不能等于大于长按键");
+            return QCoreApplication::translate("ProjectRules", "短按键生效时间不能等于大于长按键");
         if (vPerCycle > 2000)
-            return QStringLiteral("短按键生效最长时间范围0- %1").arg(c.shortKeyMax);
+            return QCoreApplication::translate("ProjectRules", "短按键生效最长时间范围0- %1")
+                .arg(c.shortKeyMax);
         break;
     case LongKeyRow:
         if ((value != 0 && double(record.shortKeyTime()) >= v) || vPerCycle > 65535)
-            return QStringLiteral("长按键生效最长时间范围：短按键生效时间~ %1").arg(c.longKeyMax);
+            return QCoreApplication::translate("ProjectRules",
+                                               "长按键生效最长时间范围：短按键生效时间~ %1")
+                .arg(c.longKeyMax);
         break;
     case OverZeroRow:
         if (vPerCycle > 65535)
-            return QStringLiteral("正基准线复位时间设置范围：（0~ %1）").arg(c.overZeroMax);
+            return QCoreApplication::translate("ProjectRules",
+                                               "正基准线复位时间设置范围：（0~ %1）")
+                .arg(c.overZeroMax);
         break;
     case OverLowRow:
         if (double(record.releaseDebounce()) > vPerCycle)
-            return QStringLiteral("低基准线复位时间必须大于按键离开消抖次数");
+            return QCoreApplication::translate("ProjectRules",
+                                               "低基准线复位时间必须大于按键离开消抖次数");
         if (vPerCycle > 255)
-            return QStringLiteral("低基准线复位时间范围0 - %1").arg(c.overLowMax);
+            return QCoreApplication::translate("ProjectRules", "低基准线复位时间范围0 - %1")
+                .arg(c.overLowMax);
         break;
     case TouchRatioRow:
         if (v <= double(record.noTouchRatio()))
-            return QStringLiteral("确认按键有效比例必须大于无效百比例");
+            return QCoreApplication::translate("ProjectRules",
+                                               "确认按键有效比例必须大于无效百比例");
         if (value < 40 || value > 1000)
-            return QStringLiteral("确认按键有效值比例：设置范围（40~1000）");
+            return QCoreApplication::translate("ProjectRules",
+                                               "确认按键有效值比例：设置范围（40~1000）");
         break;
     case NoTouchRatioRow:
         if (v >= double(record.touchRatio()))
-            return QStringLiteral("确认按键无效比例必须小于有效比例");
+            return QCoreApplication::translate("ProjectRules", "确认按键无效比例必须小于有效比例");
         if (value < 20 || value > 1000)
-            return QStringLiteral("确认按键无效值比例：设置范围（20~1000）");
+            return QCoreApplication::translate("ProjectRules",
+                                               "确认按键无效值比例：设置范围（20~1000）");
         break;
     case TouchDebounceRow:
         if (value < 1 || value > 255)
-            return QStringLiteral("确认按键消抖次数：设置范围（1~255）");
+            return QCoreApplication::translate("ProjectRules",
+                                               "确认按键消抖次数：设置范围（1~255）");
         break;
     case ReleaseDebounceRow:
         if (v > perCycle(record.overLowTime(), c.cycle))
-            return QStringLiteral("按失效开消抖次数必须小于低基准线复位时间");
+            return QCoreApplication::translate("ProjectRules",
+                                               "按失效开消抖次数必须小于低基准线复位时间");
         if (value < 1 || value > 255)
-            return QStringLiteral("按键失效消抖次数范围1-255");
+            return QCoreApplication::translate("ProjectRules", "按键失效消抖次数范围1-255");
         break;
     case LimitFactorRow:
         if (value > 255)
-            return QStringLiteral("触摸有效上限值范围0 - 255");
+            return QCoreApplication::translate("ProjectRules", "触摸有效上限值范围0 - 255");
         break;
     case FilterDepthRow:
         if (value >= uint32_t(filterOptions().size()))
-            return QStringLiteral("滤波深度选项无效");
+            return QCoreApplication::translate("ProjectRules", "滤波深度选项无效");
         break;
     case KeyModeRow:
         if (value >= uint32_t(keyModeOptions().size()))
-            return QStringLiteral("按键模式选项无效");
+            return QCoreApplication::translate("ProjectRules", "按键模式选项无效");
         break;
     default:
         break;
@@ -350,7 +393,7 @@ QString recordProblem(const ProjectRecord& record, const Counts& counts)
 EditResult applyEdit(ProjectRecord& record, int row, uint32_t value, const EditContext& context)
 {
     if (!context.projectOpen)
-        return refused(QStringLiteral("请新建或打开一个工程"));
+        return refused(QCoreApplication::translate("ProjectRules", "请新建或打开一个工程"));
     if (row < FoscRow || row >= ParameterCount)
         return refused(QString());
     if (const QString problem =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "tuning/LoggedText.h"
 #include "tuning/ProjectRecord.h"
 
 #include <QList>
@@ -36,12 +37,13 @@ enum Row : int
     KeyModeRow,
 };
 
-// Fixed option lists; the index is the stored value (Fosc and RBS store the number).
+// Fixed option lists; the index is the stored value (Fosc and RBS store the number). The
+// filter and key mode texts are in the interface language: only their index is stored.
 const QStringList& foscOptions();
 const QStringList& vdOptions();
 const QStringList& rbsOptions();
-const QStringList& filterOptions();
-const QStringList& keyModeOptions();
+QStringList filterOptions();
+QStringList keyModeOptions();
 // VD choices shown for a chip series (series 1 has no 2 V); the stored index keeps its meaning.
 QStringList vdOptionsFor(int chipSeries);
 
@@ -50,10 +52,11 @@ int filterDepthValue(int filterIndex);
 // Combination groups of a key mode index: m - 1 for m >= 2, else 0 (at most 4).
 int comboGroups(int keyMode);
 
-// Grid label and help text of row i (0 … 16).
-QString label(int row);
+// Grid label and help text of row i (0 … 16), in the interface language unless the label
+// is for the log.
+QString label(int row, TextFor use = TextFor::Screen);
 QString helpText(int row);
-// Row found by its label, or -1 (the grid's change notification names the property).
+// Row found by its shown label, or -1 (the grid's change notification names the property).
 int rowOfLabel(const QString& label);
 
 // Scan times (ms, single precision) and the counts written to the library.
@@ -87,7 +90,7 @@ struct Clamp
     int32_t before = 0;
     int32_t after = 0;
 };
-// The line that tells the user about it: the row's label with the old and the new value.
+// The log line that tells about it: the row's label with the old and the new value.
 QString clampNotice(const Clamp& clamp);
 
 // computeCounts, then pull counts that the library cannot hold back to fixed values and

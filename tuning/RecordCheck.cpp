@@ -16,16 +16,19 @@ int packagePins(const QString& package)
 
 } // namespace
 
-QString pinText(const ChipDescription& chip, int pin)
+QString pinText(const ChipDescription& chip, int pin, TextFor use)
 {
     if (pin >= 0 && pin < ChipDescription::PinCount && !chip.pins[pin].label.isEmpty())
-        return QStringLiteral("引脚%1(%2)").arg(pin + 1).arg(chip.pins[pin].label);
-    return QStringLiteral("引脚%1").arg(pin + 1);
+        return textFor(use, "RecordCheck", QT_TRANSLATE_NOOP("RecordCheck", "引脚%1(%2)"))
+            .arg(pin + 1)
+            .arg(chip.pins[pin].label);
+    return textFor(use, "RecordCheck", QT_TRANSLATE_NOOP("RecordCheck", "引脚%1")).arg(pin + 1);
 }
 
-QString groupName(int group)
+QString groupName(int group, TextFor use)
 {
-    return QStringLiteral("组合按键%1").arg(QChar(u'A' + group));
+    return textFor(use, "RecordCheck", QT_TRANSLATE_NOOP("RecordCheck", "组合按键%1"))
+        .arg(QChar(u'A' + group));
 }
 
 QString pinProblem(const ProjectRecord& record, const ChipDescription& chip, const QString& package)
@@ -34,9 +37,12 @@ QString pinProblem(const ProjectRecord& record, const ChipDescription& chip, con
     const auto outside = [&](int pin) { return pin < 0 || pin >= pins; };
     if (const int tx = record.txPin(); tx != ProjectRecord::None) {
         if (outside(tx))
-            return QStringLiteral("发送引脚(TX)：引脚%1不在封装%2内").arg(tx + 1).arg(package);
+            return QCoreApplication::translate("RecordCheck", "发送引脚(TX)：引脚%1不在封装%2内")
+                .arg(tx + 1)
+                .arg(package);
         if (chip.portOfPin(tx) == ProjectRecord::None)
-            return QStringLiteral("发送引脚(TX)：%1不是端口引脚").arg(pinText(chip, tx));
+            return QCoreApplication::translate("RecordCheck", "发送引脚(TX)：%1不是端口引脚")
+                .arg(pinText(chip, tx));
     }
     for (int g = 0; g < ProjectRecord::GroupCount; ++g) {
         const int a = record.comboPin(g, 0);
@@ -44,17 +50,22 @@ QString pinProblem(const ProjectRecord& record, const ChipDescription& chip, con
         if (a == ProjectRecord::None && b == ProjectRecord::None)
             continue;
         if (a == ProjectRecord::None || b == ProjectRecord::None)
-            return groupName(g) + QStringLiteral("：只分配了一个引脚");
+            return QCoreApplication::translate("RecordCheck", "%1：只分配了一个引脚")
+                .arg(groupName(g));
         for (const int pin : {a, b}) {
             if (outside(pin))
-                return groupName(g) +
-                       QStringLiteral("：引脚%1不在封装%2内").arg(pin + 1).arg(package);
+                return QCoreApplication::translate("RecordCheck", "%1：引脚%2不在封装%3内")
+                    .arg(groupName(g))
+                    .arg(pin + 1)
+                    .arg(package);
             const int channel = chip.channelOfPin(pin);
             if (channel == ProjectRecord::None || !record.channelEnabled(channel))
-                return groupName(g) + QStringLiteral("：%1上没有按键").arg(pinText(chip, pin));
+                return QCoreApplication::translate("RecordCheck", "%1：%2上没有按键")
+                    .arg(groupName(g), pinText(chip, pin));
         }
         if (a == b)
-            return groupName(g) + QStringLiteral("：按键不能与自身组合");
+            return QCoreApplication::translate("RecordCheck", "%1：按键不能与自身组合")
+                .arg(groupName(g));
     }
     return QString();
 }
@@ -65,13 +76,14 @@ QString firstProblem(const ProjectRecord& record, const ChipDescription& chip,
     // The per-channel arrays have TKSUM entries: none, or more than the channels there
     // are, would write an empty or overflowing initialiser.
     if (chip.tkSumInFile < 1 || chip.tkSumInFile > ProjectRecord::ChannelCount)
-        return QStringLiteral("设备文件%1：TKSUM = %2 超出范围（1~%3）")
+        return QCoreApplication::translate("RecordCheck", "设备文件%1：TKSUM = %2 超出范围（1~%3）")
             .arg(chip.deviceFile)
             .arg(chip.tkSumInFile)
             .arg(ProjectRecord::ChannelCount);
     const int enabled = int(record.enabledChannels().size());
     if (record.channelAmount() != enabled)
-        return QStringLiteral("开启的通道数量错误：%1（已分配按键的通道：%2）")
+        return QCoreApplication::translate("RecordCheck",
+                                           "开启的通道数量错误：%1（已分配按键的通道：%2）")
             .arg(record.channelAmount())
             .arg(enabled);
     const QString rules =
@@ -80,9 +92,10 @@ QString firstProblem(const ProjectRecord& record, const ChipDescription& chip,
         return rules;
     for (int n = 0; n < chip.tkSum; ++n)
         if (!ThresholdTable::inRange(record.fingerValue(n)))
-            return QStringLiteral("TK%1 ").arg(n) + ThresholdTable::RangeMessage;
+            return QStringLiteral("TK%1 ").arg(n) + ThresholdTable::rangeMessage();
     if (record.debugBaud() <= 0)
-        return QStringLiteral("调试串口波特率错误：%1").arg(record.debugBaud());
+        return QCoreApplication::translate("RecordCheck", "调试串口波特率错误：%1")
+            .arg(record.debugBaud());
     return pinProblem(record, chip, package);
 }
 

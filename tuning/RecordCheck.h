@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tuning/LoggedText.h"
+
 #include <QString>
 
 class ProjectRecord;
@@ -24,8 +26,8 @@ QString pinProblem(const ProjectRecord& record, const ChipDescription& chip,
                    const QString& package);
 
 // "引脚<n>(<label>)" for a pin index, the label left out when the pin has none.
-QString pinText(const ChipDescription& chip, int pin);
+QString pinText(const ChipDescription& chip, int pin, TextFor use = TextFor::Screen);
 // "组合按键A" … "组合按键D".
-QString groupName(int group);
+QString groupName(int group, TextFor use = TextFor::Screen);
 
 } // namespace RecordCheck

@@ -95,7 +95,7 @@ QString ThresholdTable::storeFingerValues(ProjectRecord& record, int editedColum
     if (editedColumn >= 0 && editedColumn < m_shown && !inRange(m_columns[editedColumn].finger)) {
         for (int i = 0; i < m_shown; ++i)
             m_columns[i].finger = record.fingerValue(m_columns[i].channel);
-        return RangeMessage;
+        return rangeMessage();
     }
     for (int i = 0; i < storedColumns(record); ++i) {
         ThresholdColumn& c = m_columns[i];
@@ -121,7 +121,7 @@ QString ThresholdTable::confirm(ProjectRecord& record)
         }
     }
     storeFingerValues(record, -1);
-    return replaced ? RangeMessage : QString();
+    return replaced ? rangeMessage() : QString();
 }
 
 namespace {
@@ -166,9 +166,10 @@ QString checkRatios(const QString& touchRatio, const QString& releaseRatio)
     const int touch = ratioValue(touchRatio);
     const int release = ratioValue(releaseRatio);
     if (touch < 40 || touch > 1000)
-        return QStringLiteral("确认按键有效比值范围 40 ~ 1000");
+        return QCoreApplication::translate("ThresholdRules", "确认按键有效比值范围 40 ~ 1000");
     if (release < 20 || release > 1000 || release >= touch)
-        return QStringLiteral("确认按键无效比值范围 20 ~ 1000 (必须小于确认按键有效比例)");
+        return QCoreApplication::translate(
+            "ThresholdRules", "确认按键无效比值范围 20 ~ 1000 (必须小于确认按键有效比例)");
     return QString();
 }
 
@@ -246,23 +247,26 @@ Result replaceThresholds(const QList<ThresholdColumn>& shown, const QString& tou
 {
     for (const ThresholdColumn& c : shown) {
         if (c.channel < chip.tkSum && !ThresholdTable::inRange(c.finger))
-            return Result::failure(QStringLiteral("手指触摸值范围 25 ~ 65536"));
+            return Result::failure(
+                QCoreApplication::translate("ThresholdRules", "手指触摸值范围 25 ~ 65536"));
     }
     const QList<int> values = thresholdArray(shown, chip.tkSum);
     if (const QString error = checkRatios(touchRatio, releaseRatio); !error.isEmpty())
         return Result::failure(error);
-    const std::optional<QString> folder = Chooser::instance().chooseFolder(FolderTitle, QString());
+    const std::optional<QString> folder = Chooser::instance().chooseFolder(
+        QCoreApplication::translate("ThresholdRules", FolderTitleText), QString());
     if (!folder)
         return Result::failure();
     bool timedOut = false;
     const std::optional<FoundEntry> found =
         findEntry(*folder, chip.cfgHeaderFileName, SearchTimeLimitMs, &timedOut);
     if (timedOut)
-        return Result::failure(QStringLiteral("查找文件超时：") + *folder);
+        return Result::failure(
+            QCoreApplication::translate("ThresholdRules", "查找文件超时：%1").arg(*folder));
     if (!found || !found->isFile) {
         // With no match the header's name says what was looked for.
-        return Result::failure(QStringLiteral("未找到文件:") +
-                               (found ? found->path : chip.cfgHeaderFileName));
+        return Result::failure(QCoreApplication::translate("ThresholdRules", "未找到文件:%1")
+                                   .arg(found ? found->path : chip.cfgHeaderFileName));
     }
     // The ratios are written as the numbers they were checked as: a typed "060" would be
     // an octal 48 to the firmware's compiler.
@@ -277,8 +281,9 @@ Result replaceThresholds(const QList<ThresholdColumn>& shown, const QString& tou
                         QString::number(ratioValue(releaseRatio))}};
     written.merge(HeaderRewriter::rewriteFile(request));
     if (written)
-        written.note(QStringLiteral("阈值参数已写入：%1\n手指触摸值：%2\n确认按键有效比例：%3\n"
-                                    "确认按键无效比例：%4")
+        written.note(QCoreApplication::translate("ThresholdRules",
+                                                 "阈值参数已写入：%1\n手指触摸值：%2\n"
+                                                 "确认按键有效比例：%3\n确认按键无效比例：%4")
                          .arg(found->path, HeaderRewriter::arrayValueText(values).trimmed())
                          .arg(ratioValue(touchRatio))
                          .arg(ratioValue(releaseRatio)),

@@ -5,6 +5,7 @@
 #include "tuning/ConfigImport.h"
 #include "tuning/ProjectRecord.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <array>
@@ -25,10 +26,12 @@ struct ThresholdColumn
 
 class ThresholdTable
 {
+    Q_DECLARE_TR_FUNCTIONS(ThresholdTable)
+
 public:
     static constexpr int MaxColumns = ProjectRecord::ChannelCount;
     static constexpr int InitialHysteresis = 15;
-    static inline const QString RangeMessage = QStringLiteral("手指触摸值范围：25~65535");
+    static QString rangeMessage() { return tr("手指触摸值范围：25~65535"); }
 
     ThresholdTable();
 
@@ -121,7 +124,9 @@ std::optional<FoundEntry> findEntry(const QString& folder, const QString& name,
 Result replaceThresholds(const QList<ThresholdColumn>& shown, const QString& touchRatio,
                          const QString& releaseRatio, const ChipDescription& chip);
 
-inline const QString FolderTitle =
-    QStringLiteral("请选择你需要替换阈值参数的工程代码文件夹(仅限V3.0.1.0版本):");
+// The folder chooser's title; the chooser shows it in the interface language.
+inline constexpr char FolderTitleText[] = QT_TRANSLATE_NOOP(
+    "ThresholdRules", "请选择你需要替换阈值参数的工程代码文件夹(仅限V3.0.1.0版本):");
+inline const QString FolderTitle = QString::fromUtf8(FolderTitleText);
 
 } // namespace ThresholdRules

@@ -1,5 +1,6 @@
 #include "data/TouchFrame.h"
 #include "tests/common/RecordingServices.h"
+#include "tests/tuning/PinViewDriving.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
 #include "tuning/ui/CPropertiesWnd.h"
@@ -55,25 +56,11 @@ protected:
     ProjectRecord& record() { return project->record(); }
 
     // Index of the first pin whose label contains text.
-    int pinLabelled(const QString& text)
-    {
-        const auto& pins = view()->assignment().pins();
-        for (int i = 0; i < pins.size(); ++i)
-            if (pins[i].label.contains(text))
-                return i;
-        return -1;
-    }
+    int pinLabelled(const QString& text) { return PinViewDriving::pinLabelled(*view(), text); }
     QPoint pinSpot(int pin) { return view()->assignment().pins()[pin].place.marker.center(); }
 
     // A real drag on the view's canvas.
-    void drag(QPoint from, QPoint to)
-    {
-        QWidget* canvas = view()->canvas();
-        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
-        QTest::mouseMove(canvas, (from + to) / 2);
-        QTest::mouseMove(canvas, to);
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-    }
+    void drag(QPoint from, QPoint to) { PinViewDriving::drag(*view(), from, to); }
     void showView()
     {
         view()->resize(1000, 800);

@@ -223,7 +223,7 @@ bool COptionView::allowedToEdit()
     // the grid does, rather than let an assignment be lost silently.
     if (m_project.isOpen())
         return true;
-    Prompt::message(QStringLiteral("请新建或打开一个工程"));
+    Prompt::message(tr("请新建或打开一个工程"));
     return false;
 }
 
@@ -259,13 +259,13 @@ void COptionView::paintCanvas(QPainter& p) const
     // Palette.
     drawBox(p, PinLayout::txBox(), TxColour, QStringLiteral("TX"));
     drawBox(p, PinLayout::baudBox(), QColor(235, 235, 245),
-            QStringLiteral("波特率: %1").arg(m_project.record().debugBaud()));
+            tr("波特率: %1").arg(m_project.record().debugBaud()));
     drawBox(p, PinLayout::keyBox(), KeyColour, QStringLiteral("KEY"));
     const QList<PinAssignment::Pin>& pins = m_assignment.pins();
     for (int g = 0; g < m_assignment.groupCount(); ++g) {
         p.setPen(Qt::black);
         p.drawText(PinLayout::comboCaption(g), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("组合按键%1").arg(groupLetter(g)));
+                   tr("组合按键%1").arg(groupLetter(g)));
         for (int k = 0; k < 2; ++k) {
             const QRect slot = PinLayout::comboSlot(g, k);
             const int pin = m_assignment.comboPin(g, k);

@@ -3,11 +3,13 @@
 #include "platform/Prompt.h"
 #include "tuning/Project.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +21,8 @@ constexpr int BandHeight = 80;
 
 QString longShortText(bool longKey)
 {
-    return longKey ? QStringLiteral("长按") : QStringLiteral("短按");
+    return longKey ? QCoreApplication::translate("CTKTHRDlg", "长按")
+                   : QCoreApplication::translate("CTKTHRDlg", "短按");
 }
 
 } // namespace
@@ -27,8 +30,8 @@ QString longShortText(bool longKey)
 CTKTHRDlg::CTKTHRDlg(Project& project, QWidget* parent)
     : QWidget(parent), m_project(project), m_caption(new QLabel(this)),
       m_touchRatio(new QLineEdit(QStringLiteral("60"), this)),
-      m_releaseLabel(new QLabel(QStringLiteral("确认按键无效比例："), this)),
-      m_replace(new QPushButton(QStringLiteral("替换阈值参数"), this)),
+      m_releaseLabel(new QLabel(tr("确认按键无效比例："), this)),
+      m_replace(new QPushButton(tr("替换阈值参数"), this)),
       m_hysteresis(new QLineEdit(QString::number(ThresholdTable::InitialHysteresis), this))
 {
     setObjectName(QStringLiteral("CTKTHRDlg"));
@@ -86,8 +89,7 @@ void CTKTHRDlg::setDebugMode(bool debugging)
         m_table.column(0).second = ratios.second;
         m_ratiosTaken = ratios;
     }
-    m_caption->setText(debugging ? QStringLiteral("确认按键有效比例")
-                                 : QStringLiteral("长短按键切换:"));
+    m_caption->setText(debugging ? tr("确认按键有效比例") : tr("长短按键切换:"));
     showTable();
 }
 
@@ -169,7 +171,8 @@ void CTKTHRDlg::relayout()
     m_touchRatio->setGeometry(Margin + 135, Margin, 50, 24);
     m_releaseLabel->setGeometry(Margin + 195, Margin, 130, 24);
     m_columns[0].second->setGeometry(Margin + 325, Margin, 50, 24);
-    m_replace->setGeometry(Margin + 385, Margin, 110, 26);
+    // Wider when a translation needs it; the Chinese text fits the original 110 pixels.
+    m_replace->setGeometry(Margin + 385, Margin, std::max(110, m_replace->sizeHint().width()), 26);
     const int perBand = std::max(1, (width() - 2 * Margin) / ColumnWidth);
     for (int k = 0; k < ThresholdTable::MaxColumns; ++k) {
         const int x = Margin + (k % perBand) * ColumnWidth;

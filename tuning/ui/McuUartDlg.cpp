@@ -9,15 +9,15 @@
 #include <QLabel>
 
 McuUartDlg::McuUartDlg(const QStringList& rates, int currentRate, QWidget* mainWindow)
-    : QDialog(mainWindow), m_box(new QComboBox(this)),
-      m_note(new QLabel(QStringLiteral("注意事项："), this)), m_rate(currentRate)
+    : QDialog(mainWindow), m_box(new QComboBox(this)), m_note(new QLabel(tr("注意事项："), this)),
+      m_rate(currentRate)
 {
-    setWindowTitle(QStringLiteral("波特率"));
+    setWindowTitle(tr("波特率"));
     m_box->setObjectName(QStringLiteral("combo3006"));
     m_note->setObjectName(QStringLiteral("static3048"));
     setMinimumWidth(280);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("MCU波特率："), m_box);
+    form->addRow(tr("MCU波特率："), m_box);
     form->addRow(m_note);
     form->addRow(okCancelButtons(this));
 

@@ -149,8 +149,7 @@ bool ProjectPage::confirmExit()
     storeFingerValues();
     if (!m_project.isOpen())
         return true;
-    switch (Prompt::question(QStringLiteral("是否保存并退出程序"), Prompt::Buttons::YesNoCancel,
-                             QStringLiteral("提示"))) {
+    switch (Prompt::question(tr("是否保存并退出程序"), Prompt::Buttons::YesNoCancel, tr("提示"))) {
     case Prompt::Answer::Yes:
         return shown(m_project.save()); // a failed save keeps the program (and the work) alive
     case Prompt::Answer::No:
