@@ -9,6 +9,7 @@
 #include "display/ui/CDisplaySettingsDlg.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/KeyStatisticsView.h"
+#include "tests/common/QStringPrinter.h"
 #include "tests/common/TsTranslator.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 #include "link/PortProblem.h"
 #include "link/ui/CUartDlg.h"
 #include "link/ui/CVoltageDlg.h"
+#include "tests/common/QStringPrinter.h"
 #include "tests/common/TsTranslator.h"
 
 #include <QComboBox>
