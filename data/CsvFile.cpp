@@ -140,7 +140,7 @@ Result CsvFile::choosePath(bool save)
     m_path = info.absoluteFilePath();
     m_name = info.fileName();
     if (chosen->isEmpty() || m_name.isEmpty())
-        return Result::failure(QStringLiteral("文件名不能为空"));
+        return Result::failure(tr("文件名不能为空"));
     return {};
 }
 
@@ -152,11 +152,11 @@ Result CsvFile::Read(PlaybackVector& values)
     case ReadStatus::Ok:
         return {};
     case ReadStatus::OpenFailed:
-        return Result::failure(QStringLiteral("打开文件失败"));
+        return Result::failure(tr("打开文件失败"));
     case ReadStatus::Malformed:
         break;
     }
-    return Result::failure(QStringLiteral("加载文件错误！"));
+    return Result::failure(tr("加载文件错误！"));
 }
 
 Result CsvFile::saveData(const QByteArray& data, bool ask)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ public:
 // writing, "打开文件失败" or "加载文件错误！" when loading. A cancel fails without a text.
 class CsvFile : public PrivateFile
 {
+    Q_DECLARE_TR_FUNCTIONS(CsvFile)
+
 public:
     static constexpr int kMaxChannels = kChannelCount;
 

@@ -12,11 +12,11 @@ QString CsvRunWriter::failureText(AtomicFile::Result result, const QString& path
     case AtomicFile::Result::Ok:
         return {};
     case AtomicFile::Result::OpenFailed:
-        return QStringLiteral("文件打开失败：") + path;
+        return tr("文件打开失败：%1").arg(path);
     case AtomicFile::Result::WriteFailed:
         break;
     }
-    return QStringLiteral("文件写入失败：") + path;
+    return tr("文件写入失败：%1").arg(path);
 }
 
 bool CsvRunWriter::fail(AtomicFile::Result result, const QString& path)

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,6 +15,8 @@
 // the run and a failed write keeps the user's old file.
 class CsvRunWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(CsvRunWriter)
+
 public:
     explicit CsvRunWriter(const QString& path);
     ~CsvRunWriter();

@@ -120,12 +120,11 @@ QString KeyStatistics::verdictText(const KeyRow& row)
 {
     switch (row.verdict) {
     case Verdict::Pass:
-        return QStringLiteral("合格");
+        return tr("合格");
     case Verdict::Fail:
-        return QStringLiteral("不合格");
+        return tr("不合格");
     case Verdict::None:
         break;
     }
-    return row.missing == Missing::FewUntouched ? QStringLiteral("—（未触摸样本不足）")
-                                                : QStringLiteral("—（无触摸）");
+    return row.missing == Missing::FewUntouched ? tr("—（未触摸样本不足）") : tr("—（无触摸）");
 }

@@ -2,6 +2,7 @@
 
 #include "data/KeyDetector.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <array>
@@ -15,6 +16,8 @@ struct TouchFrame;
 // thread that feeds it also reads it.
 class KeyStatistics
 {
+    Q_DECLARE_TR_FUNCTIONS(KeyStatistics)
+
 public:
     enum class Verdict
     {

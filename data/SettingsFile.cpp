@@ -6,6 +6,7 @@
 #include "platform/TextNumbers.h"
 #include "platform/WritableFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString SettingsFile::defaultPath()
@@ -46,7 +47,8 @@ SettingsFile SettingsFile::read(CCustomIniFile& ini)
         invalid = true;
     }
     if (invalid)
-        out.loaded.note(QStringLiteral("读取波特率参数错误"), Result::Level::Warning);
+        out.loaded.note(QCoreApplication::translate("SettingsFile", "读取波特率参数错误"),
+                        Result::Level::Warning);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "display/DisplayDialogRules.h"
 
+#include <QCoreApplication>
+
 namespace DisplayDialogRules {
 
 namespace {
@@ -14,12 +16,14 @@ NumberCheck checkUnsigned(const QString& text, quint32 minimum, quint32 maximum)
     bool number = false;
     const qulonglong value = text.trimmed().toULongLong(&number);
     if (!number) {
-        check.message = QStringLiteral("请输入一个正整数。");
+        check.message = QCoreApplication::translate("DisplayDialogRules", "请输入一个正整数。");
         return check;
     }
     if (value < minimum || value > maximum) {
-        check.message =
-            QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(minimum).arg(maximum);
+        check.message = QCoreApplication::translate("DisplayDialogRules",
+                                                    "请输入一个介于 %1 和 %2 之间的整数。")
+                            .arg(minimum)
+                            .arg(maximum);
         return check;
     }
     check.ok = true;
@@ -33,7 +37,7 @@ NumberCheck checkInteger(const QString& text)
     bool number = false;
     const int value = text.trimmed().toInt(&number);
     if (!number) {
-        check.message = QStringLiteral("请输入一个整数。");
+        check.message = QCoreApplication::translate("DisplayDialogRules", "请输入一个整数。");
         return check;
     }
     check.ok = true;
@@ -46,8 +50,9 @@ std::optional<QString> axisRangeError(const std::array<int, 3>& minimum,
 {
     for (int k = 0; k < 3; ++k) {
         if (maximum[size_t(k)] < minimum[size_t(k)])
-            return QString::fromLatin1(kKindNames[k]) +
-                   QStringLiteral("坐标轴最小值不能大于最大值！");
+            return QCoreApplication::translate("DisplayDialogRules",
+                                               "%1坐标轴最小值不能大于最大值！")
+                .arg(QLatin1String(kKindNames[k]));
     }
     return std::nullopt;
 }

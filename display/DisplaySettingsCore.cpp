@@ -162,15 +162,16 @@ bool DisplaySettingsCore::visible(int index) const
 
 QString DisplaySettingsCore::caption(int index) const
 {
-    static const char* const kFixed[] = {"BaseLine", "RawData", "Differ", "曲线", "数据"};
+    static const char* const kFixed[] = {"BaseLine", "RawData", "Differ", QT_TR_NOOP("曲线"),
+                                         QT_TR_NOOP("数据")};
     if (index < kFirstPositionIndex)
-        return QString::fromUtf8(kFixed[index]);
+        return tr(kFixed[index]);
     if (index == kSelectAllIndex)
-        return QStringLiteral("全选");
+        return tr("全选");
     return QStringLiteral("TK%1").arg(m_channelIds[size_t(index - kFirstPositionIndex)]);
 }
 
 QString DisplaySettingsCore::rawDualCaption() const
 {
-    return m_rawDualOn ? QStringLiteral("双频数据") : QStringLiteral("原始数据");
+    return m_rawDualOn ? tr("双频数据") : tr("原始数据");
 }

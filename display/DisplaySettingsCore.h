@@ -2,6 +2,7 @@
 
 #include "data/Channels.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
 // record's display mask and in the views. The form only shows this state and forwards clicks.
 class DisplaySettingsCore
 {
+    Q_DECLARE_TR_FUNCTIONS(DisplaySettingsCore)
+
 public:
     static constexpr int kButtonCount = 42;
     static constexpr int kFirstId = 1001;

@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -44,16 +45,22 @@ void drawSummary(QPainter& p, const QRect& page, const KeyStatistics& stats,
     int y = page.top();
     p.setFont(font(16, true));
     p.drawText(QRect(page.left(), y, page.width(), 60), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("按键调试报告"));
+               QCoreApplication::translate("KeyReport", "按键调试报告"));
     y += 70;
     const KeyDetectorSettings& s = stats.settings();
     const QStringList lines = {
-        QStringLiteral("日期：%1").arg(info.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-        QStringLiteral("数据：%1（%2 个样本）").arg(orDash(info.source)).arg(stats.samples()),
-        QStringLiteral("端口：%1    固件版本：%2").arg(orDash(info.port), orDash(info.firmware)),
-        QStringLiteral("芯片：%1    项目：%2").arg(orDash(info.chip), orDash(info.project)),
-        QStringLiteral("触摸判定：确认比例 %1 %，释放比例 %2 %，确认消抖 %3，释放消抖 %4，"
-                       "最短触摸 %5 个样本；合格：信噪比 ≥ %6")
+        QCoreApplication::translate("KeyReport", "日期：%1")
+            .arg(info.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+        QCoreApplication::translate("KeyReport", "数据：%1（%2 个样本）")
+            .arg(orDash(info.source))
+            .arg(stats.samples()),
+        QCoreApplication::translate("KeyReport", "端口：%1    固件版本：%2")
+            .arg(orDash(info.port), orDash(info.firmware)),
+        QCoreApplication::translate("KeyReport", "芯片：%1    项目：%2")
+            .arg(orDash(info.chip), orDash(info.project)),
+        QCoreApplication::translate(
+            "KeyReport", "触摸判定：确认比例 %1 %，释放比例 %2 %，确认消抖 %3，释放消抖 %4，"
+                         "最短触摸 %5 个样本；合格：信噪比 ≥ %6")
             .arg(s.confirmRatio)
             .arg(s.releaseRatio)
             .arg(s.touchDebounce)
@@ -114,14 +121,16 @@ void drawKeyPlot(QPainter& p, const QRect& box, const KeyStatistics& stats,
     p.setFont(font(8, true));
     p.setPen(Qt::black);
     p.drawText(QRect(box.left(), box.top(), box.width(), 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("TK%1  信噪比 %2  %3")
+               QCoreApplication::translate("KeyReport", "TK%1  信噪比 %2  %3")
                    .arg(row.channel)
                    .arg(KeyStatisticsTable::cell(row, KeyStatisticsTable::Snr),
                         KeyStatistics::verdictText(row)));
     p.setFont(font(6.5));
     p.drawText(
         QRect(box.left(), box.top() + 30, box.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("红：手指阈值 %1    绿：释放 %2    蓝：Differ").arg(threshold).arg(release));
+        QCoreApplication::translate("KeyReport", "红：手指阈值 %1    绿：释放 %2    蓝：Differ")
+            .arg(threshold)
+            .arg(release));
 
     const QRect plot(box.left() + 70, box.top() + 62, box.width() - 80, box.height() - 100);
     int low = std::min(0, release);
@@ -186,7 +195,7 @@ bool write(const QString& path, const KeyStatistics& stats, const RunInfo& info,
         writer.setResolution(kDpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        writer.setTitle(QStringLiteral("按键调试报告"));
+        writer.setTitle(QCoreApplication::translate("KeyReport", "按键调试报告"));
         writer.setCreator(QStringLiteral("Quillon"));
         QPainter painter(&writer);
         const QRect page = writer.pageLayout().paintRectPixels(kDpi);

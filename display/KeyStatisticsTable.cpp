@@ -1,13 +1,21 @@
 #include "display/KeyStatisticsTable.h"
 
+#include <QCoreApplication>
+
 namespace KeyStatisticsTable {
 
 QStringList headers()
 {
-    return {QStringLiteral("通道"),      QStringLiteral("基线"),     QStringLiteral("噪声(峰峰值)"),
-            QStringLiteral("噪声(RMS)"), QStringLiteral("信号"),     QStringLiteral("信噪比"),
-            QStringLiteral("判定"),      QStringLiteral("触摸次数"), QStringLiteral("当前阈值"),
-            QStringLiteral("建议阈值")};
+    return {QCoreApplication::translate("KeyStatisticsTable", "通道"),
+            QCoreApplication::translate("KeyStatisticsTable", "基线"),
+            QCoreApplication::translate("KeyStatisticsTable", "噪声(峰峰值)"),
+            QCoreApplication::translate("KeyStatisticsTable", "噪声(RMS)"),
+            QCoreApplication::translate("KeyStatisticsTable", "信号"),
+            QCoreApplication::translate("KeyStatisticsTable", "信噪比"),
+            QCoreApplication::translate("KeyStatisticsTable", "判定"),
+            QCoreApplication::translate("KeyStatisticsTable", "触摸次数"),
+            QCoreApplication::translate("KeyStatisticsTable", "当前阈值"),
+            QCoreApplication::translate("KeyStatisticsTable", "建议阈值")};
 }
 
 QString cell(const KeyStatistics::KeyRow& row, int column)
@@ -37,7 +45,8 @@ QString cell(const KeyStatistics::KeyRow& row, int column)
         if (!row.suggested)
             return none;
         // A key whose noise sets the suggestion needs hardware or scan-time changes.
-        return row.conflict ? QStringLiteral("%1（噪声过大）").arg(*row.suggested)
+        return row.conflict ? QCoreApplication::translate("KeyStatisticsTable", "%1（噪声过大）")
+                                  .arg(*row.suggested)
                             : QString::number(*row.suggested);
     default:
         return {};

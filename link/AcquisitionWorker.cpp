@@ -11,6 +11,7 @@
 #include "platform/Beep.h"
 #include "support/QXSupport.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -48,8 +49,10 @@ void AcquisitionWorker::report(LinkState state, const QString& firmware)
     if (state == LinkState::Connected)
         status.adapterText = adapterText();
     status.firmwareText = firmware;
-    if (state == LinkState::Failed)
+    if (state == LinkState::Failed) {
         status.problem = PortProblem::text(m_shared.device.LastOpenFailure());
+        status.problemRecord = PortProblem::record(m_shared.device.LastOpenFailure());
+    }
     m_shared.sink.linkStatus(status);
 }
 
@@ -271,7 +274,8 @@ void AcquisitionWorker::startBeepLoop()
 
 void AcquisitionWorker::acknowledged()
 {
-    m_shared.sink.showCaption(QStringLiteral("参数调整完成"), 1000);
+    m_shared.sink.showCaption(QCoreApplication::translate("AcquisitionWorker", "参数调整完成"),
+                              1000);
 }
 
 void AcquisitionWorker::firmwareVersion(const QString& text)

@@ -1,5 +1,7 @@
 #include "link/ConnectionRules.h"
 
+#include <QCoreApplication>
+
 #include "platform/TextNumbers.h"
 #include "support/PortDiscovery.h"
 
@@ -70,12 +72,13 @@ int portFromText(const QString& text)
 QStringList powerChoices()
 {
     // The table ends at "NULL", which is never shown.
-    static const char* const kChoices[] = {"3.3V", "5.0V", "外部供电", "NULL"};
+    static const char* const kChoices[] = {
+        "3.3V", "5.0V", QT_TRANSLATE_NOOP("ConnectionRules", "外部供电"), "NULL"};
     QStringList choices;
     for (const char* choice : kChoices) {
         if (QString::fromUtf8(choice) == QLatin1String("NULL"))
             break;
-        choices << QString::fromUtf8(choice);
+        choices << QCoreApplication::translate("ConnectionRules", choice);
     }
     return choices;
 }
@@ -84,14 +87,14 @@ QString mcuUartNote(int index)
 {
     switch (index) {
     case 0:
-        return QStringLiteral("注意事项：Fosc可选32M,16M");
+        return QCoreApplication::translate("ConnectionRules", "注意事项：Fosc可选32M,16M");
     case 1:
-        return QStringLiteral("注意事项：Fosc可选32M,16M,8M");
+        return QCoreApplication::translate("ConnectionRules", "注意事项：Fosc可选32M,16M,8M");
     case 2:
     case 3:
-        return QStringLiteral("注意事项：Fosc可选32M,16M,8M,4M");
+        return QCoreApplication::translate("ConnectionRules", "注意事项：Fosc可选32M,16M,8M,4M");
     default:
-        return QStringLiteral("注意事项：");
+        return QCoreApplication::translate("ConnectionRules", "注意事项：");
     }
 }
 

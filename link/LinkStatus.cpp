@@ -1,25 +1,19 @@
 #include "link/LinkStatus.h"
 
-namespace {
-
-QString withPort(int port, const char* what)
-{
-    return QStringLiteral("COM%1").arg(port) + QString::fromUtf8(what);
-}
-
-} // namespace
+#include <QCoreApplication>
 
 QString LinkStatus::text() const
 {
     switch (state) {
     case LinkState::NoDevice:
-        return QStringLiteral("无设备");
+        return QCoreApplication::translate("LinkStatus", "无设备");
     case LinkState::Connected:
-        return withPort(port, "通讯正常");
+        return QCoreApplication::translate("LinkStatus", "COM%1通讯正常").arg(port);
     case LinkState::Failed:
-        return port == 0 ? QStringLiteral("通讯失败") : withPort(port, "通讯失败");
+        return port == 0 ? QCoreApplication::translate("LinkStatus", "通讯失败")
+                         : QCoreApplication::translate("LinkStatus", "COM%1通讯失败").arg(port);
     case LinkState::NotConnected:
-        return withPort(port, "未连接");
+        return QCoreApplication::translate("LinkStatus", "COM%1未连接").arg(port);
     case LinkState::Firmware:
         break;
     }

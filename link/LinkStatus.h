@@ -25,6 +25,8 @@ struct LinkStatus
     // With Failed: why the port could not be used, where the user can act on it (no
     // permission, held by another program); empty otherwise.
     QString problem;
+    // The problem as the application log keeps it (not translated).
+    QString problemRecord;
 
     // The text of the connection pane; empty for Firmware (the pane keeps its text).
     QString text() const;

@@ -9,6 +9,9 @@
 // program (close it). Empty for failures that the link status already says enough about.
 namespace PortProblem {
 
+// In the user's language.
 QString text(const QXOpenFailure& failure);
+// The same in the program's own language, for the application log.
+QString record(const QXOpenFailure& failure);
 
 } // namespace PortProblem

@@ -52,7 +52,7 @@ void CColorStatic::mouseReleaseEvent(QMouseEvent* event)
 CColorSetDlg::CColorSetDlg(QWidget* parent)
     : QDialog(parent), m_picker(platformPicker), m_buttons(okCancelButtons(this))
 {
-    setWindowTitle(QStringLiteral("颜色设置"));
+    setWindowTitle(tr("颜色设置"));
     for (int i = 0; i < kCellCount; ++i) {
         auto* cell = new CColorStatic(this);
         cell->setObjectName(QStringLiteral("cell%1").arg(kFirstCellId + i));

@@ -43,7 +43,7 @@ private:
 } // namespace
 
 CDisplaySettingsWnd::CDisplaySettingsWnd(DisplayPaneHost& host, QWidget* parent)
-    : QDockWidget(QStringLiteral("显示设置"), parent), m_form(new CDisplaySettingsDlg(host)),
+    : QDockWidget(tr("显示设置"), parent), m_form(new CDisplaySettingsDlg(host)),
       m_scroll(new FormScrollArea(this))
 {
     setObjectName(QStringLiteral("CDisplaySettingsWnd"));

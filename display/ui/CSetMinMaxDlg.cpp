@@ -11,10 +11,10 @@
 
 CSetMinMaxDlg::CSetMinMaxDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("纵坐标轴设置"));
+    setWindowTitle(tr("纵坐标轴设置"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("最小值"), this), 0, 1, Qt::AlignCenter);
-    grid->addWidget(new QLabel(QStringLiteral("最大值"), this), 0, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tr("最小值"), this), 0, 1, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tr("最大值"), this), 0, 2, Qt::AlignCenter);
     const char* const labels[3] = {"BaseLine:", "RawData:", "Differ:"};
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(new QLabel(QString::fromLatin1(labels[k]), this), k + 1, 0);

@@ -18,7 +18,7 @@ CSheetView::CSheetView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
 
-    QAction* clear = m_menu->addAction(QStringLiteral("清屏"));
+    QAction* clear = m_menu->addAction(tr("清屏"));
     clear->setData(kClearScreenCommand);
     connect(clear, &QAction::triggered, this, &CSheetView::clearScreen);
     m_list->setContextMenuPolicy(Qt::NoContextMenu);

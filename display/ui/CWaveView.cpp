@@ -88,20 +88,20 @@ void CWaveView::buildMenu()
 {
     m_menu = std::make_unique<QMenu>();
     auto add = [this](int id, const char* text) {
-        QAction* a = m_menu->addAction(QString::fromUtf8(text));
+        QAction* a = m_menu->addAction(tr(text));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
         return a;
     };
-    m_compressAction = add(kCmdCompress, "压缩显示");
-    m_scrollAction = add(kCmdScroll, "滚动显示");
-    add(kCmdMaxPoint, "滚动显示数据最大个数设置");
-    add(kCmdAxisRange, "纵坐标轴设置");
-    add(kCmdColours, "颜色设置");
-    add(kCmdClear, "清屏");
+    m_compressAction = add(kCmdCompress, QT_TR_NOOP("压缩显示"));
+    m_scrollAction = add(kCmdScroll, QT_TR_NOOP("滚动显示"));
+    add(kCmdMaxPoint, QT_TR_NOOP("滚动显示数据最大个数设置"));
+    add(kCmdAxisRange, QT_TR_NOOP("纵坐标轴设置"));
+    add(kCmdColours, QT_TR_NOOP("颜色设置"));
+    add(kCmdClear, QT_TR_NOOP("清屏"));
     m_menu->addSeparator();
-    m_thresholdAction = add(kCmdThresholdLines, "显示阈值线");
-    m_autoRangeAction = add(kCmdAutoRange, "自动纵坐标");
+    m_thresholdAction = add(kCmdThresholdLines, QT_TR_NOOP("显示阈值线"));
+    m_autoRangeAction = add(kCmdAutoRange, QT_TR_NOOP("自动纵坐标"));
     m_thresholdAction->setCheckable(true);
     m_autoRangeAction->setCheckable(true);
     auto* group = new QActionGroup(m_menu.get());

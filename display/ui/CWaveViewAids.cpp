@@ -119,7 +119,7 @@ void CWaveView::setPaused(bool paused)
 {
     m_paused = paused;
     for (CPlotCtrl* chart : m_charts)
-        chart->setCornerNote(paused ? QStringLiteral("已暂停") : QString());
+        chart->setCornerNote(paused ? tr("已暂停") : QString());
 }
 
 void CWaveView::showReadout(int kind, int pixelX)

@@ -12,10 +12,9 @@
 #include <QVBoxLayout>
 
 KeyStatisticsView::KeyStatisticsView(QWidget* parent)
-    : QWidget(parent), m_table(new QTableWidget(this)),
-      m_clear(new QPushButton(QStringLiteral("清零"), this)),
-      m_apply(new QPushButton(QStringLiteral("应用建议阈值"), this)),
-      m_export(new QPushButton(QStringLiteral("导出报告"), this)), m_timer(new QTimer(this))
+    : QWidget(parent), m_table(new QTableWidget(this)), m_clear(new QPushButton(tr("清零"), this)),
+      m_apply(new QPushButton(tr("应用建议阈值"), this)),
+      m_export(new QPushButton(tr("导出报告"), this)), m_timer(new QTimer(this))
 {
     m_table->setColumnCount(KeyStatisticsTable::ColumnCount);
     m_table->setHorizontalHeaderLabels(KeyStatisticsTable::headers());
@@ -109,21 +108,20 @@ void KeyStatisticsView::applySuggested()
     for (const KeyStatistics::KeyRow& row : m_stats.rows()) {
         if (!row.suggested || *row.suggested == row.threshold)
             continue;
-        changes << QStringLiteral("TK%1：%2 → %3%4")
+        changes << tr("TK%1：%2 → %3%4")
                        .arg(row.channel)
                        .arg(row.threshold)
                        .arg(*row.suggested)
-                       .arg(row.conflict ? QStringLiteral("（噪声过大，需改硬件或扫描时间）")
-                                         : QString());
+                       .arg(row.conflict ? tr("（噪声过大，需改硬件或扫描时间）") : QString());
         values.append({row.channel, *row.suggested});
     }
     if (values.isEmpty()) {
-        Prompt::message(QStringLiteral("没有可应用的建议阈值：每个按键至少要触摸一次。"),
+        Prompt::message(tr("没有可应用的建议阈值：每个按键至少要触摸一次。"),
                         Prompt::Icon::Information);
         return;
     }
-    const QString text = QStringLiteral("将建议阈值写入通道设置：\n%1\n\n"
-                                        "固件中的阈值要在“替换阈值参数”或生成代码后才改变。")
+    const QString text = tr("将建议阈值写入通道设置：\n%1\n\n"
+                            "固件中的阈值要在“替换阈值参数”或生成代码后才改变。")
                              .arg(changes.join(QLatin1Char('\n')));
     if (Prompt::question(text, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
@@ -141,7 +139,7 @@ void KeyStatisticsView::exportReport()
     Chooser::FileRequest request;
     request.save = true;
     request.extension = QStringLiteral("PDF");
-    request.defaultName = QStringLiteral("按键调试报告");
+    request.defaultName = tr("按键调试报告");
     const std::optional<QString> path = Chooser::instance().chooseFile(request);
     if (!path || path->isEmpty())
         return;

@@ -36,13 +36,13 @@ CUartDlg::CUartDlg(const QStringList& baudChoices, int currentBaud, int currentP
       m_problem(new QLabel(this)), m_lister(systemPorts), m_checker(systemPortProblem),
       m_port(currentPort), m_baud(currentBaud)
 {
-    setWindowTitle(QStringLiteral("串口设置"));
+    setWindowTitle(tr("串口设置"));
     m_portBox->setObjectName(QStringLiteral("combo1076"));
     m_baudBox->setObjectName(QStringLiteral("combo1077"));
     setMinimumWidth(280);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("串口名："), m_portBox);
-    form->addRow(QStringLiteral("波特率："), m_baudBox);
+    form->addRow(tr("串口名："), m_portBox);
+    form->addRow(tr("波特率："), m_baudBox);
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #c00000"));
     m_problem->hide();

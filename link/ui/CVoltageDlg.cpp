@@ -10,11 +10,11 @@
 CVoltageDlg::CVoltageDlg(int choice, QWidget* parent)
     : QDialog(parent), m_box(new QComboBox(this)), m_choice(choice)
 {
-    setWindowTitle(QStringLiteral("电源设置"));
+    setWindowTitle(tr("电源设置"));
     m_box->setObjectName(QStringLiteral("combo1076"));
     setMinimumWidth(280);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("电源："), m_box);
+    form->addRow(tr("电源："), m_box);
     form->addRow(okCancelButtons(this));
     const QStringList choices = ConnectionRules::powerChoices();
     m_box->addItems(choices);

@@ -359,7 +359,7 @@ TEST(LinkStatusTest, TextsAndColours)
         {LinkState::Firmware, 4, "", QColor()},
     };
     for (const Case& c : cases) {
-        const LinkStatus status{c.state, c.port, {}, {}, {}};
+        const LinkStatus status{c.state, c.port, {}, {}, {}, {}};
         EXPECT_EQ(status.text(), c.text);
         EXPECT_EQ(status.colour(), c.colour);
         EXPECT_EQ(status.changesConnectionPane(), c.state != LinkState::Firmware);
