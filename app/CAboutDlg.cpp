@@ -11,18 +11,18 @@
 CAboutDlg::CAboutDlg(const QString& versionText, const QString& logPath, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于 Quillon"));
+    setWindowTitle(tr("关于 Quillon"));
     auto* icon = new QLabel(this);
     icon->setPixmap(windowIcon().isNull()
                         ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
                         : windowIcon().pixmap(48, 48));
-    auto* text = new QLabel(versionText + QStringLiteral("\n触摸按键调试与配置工具"), this);
+    auto* text = new QLabel(versionText + QLatin1Char('\n') + tr("触摸按键调试与配置工具"), this);
     // The log may not be beside the program (a read-only installation): say where it is.
-    auto* log = new QLabel(QStringLiteral("日志文件：") + logPath, this);
+    auto* log = new QLabel(tr("日志文件：%1").arg(logPath), this);
     log->setObjectName(QStringLiteral("logPath"));
     log->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -4,8 +4,8 @@ CDebugView::CDebugView(QWidget* curves, QWidget* dataPage, QWidget* parent) : QT
 {
     setTabPosition(QTabWidget::South);
     setDocumentMode(true);
-    addTab(curves, QStringLiteral("曲线"));
-    addTab(dataPage, QStringLiteral("数据"));
+    addTab(curves, tr("曲线"));
+    addTab(dataPage, tr("数据"));
     // Connected only once both pages exist, so adding them reports nothing.
     connect(this, &QTabWidget::currentChanged, this, &CDebugView::activePageChanged);
 }

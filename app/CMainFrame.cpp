@@ -9,6 +9,7 @@
 #include "app/KeyStatisticsHooks.h"
 #include "app/StatusPanes.h"
 #include "app/ToolbarLayout.h"
+#include "data/AppProfile.h"
 #include "display/ui/CCaptionWindow.h"
 #include "display/ui/CDisplaySettingsWnd.h"
 #include "display/ui/CSheetView.h"
@@ -18,6 +19,7 @@
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
+#include "platform/UiLanguage.h"
 #include "platform/WritableFolder.h"
 #include "tuning/Project.h"
 #include "tuning/ui/COptionView.h"
@@ -25,6 +27,7 @@
 #include "tuning/ui/CTKTHRWnd.h"
 #include "tuning/ui/ProjectPage.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
@@ -40,6 +43,8 @@ CMainFrame::CMainFrame(const SettingsFile& settings, QWidget* parent)
 {
     setWindowTitle(m_settings.caption());
     m_log.Open(WritableFolder::forKind(WritableFolder::Kind::State) + QStringLiteral("Log.log"));
+    if (!UiLanguage::problem().isEmpty())
+        m_log.Write(UiLanguage::problem(), CLogFile::Error);
     m_session = new DebugSession(settings.initBaudRate, m_log, this);
     m_project = std::make_unique<Project>(ModuleDir::path(), &m_log);
     m_project->setAppTitle(m_settings.caption());
@@ -98,13 +103,17 @@ void CMainFrame::addCommand(QAction* act, int id)
 void CMainFrame::buildMenus()
 {
     for (const MenuDescription& description : m_resources.menus()) {
-        QMenu* menu = menuBar()->addMenu(description.title);
+        QMenu* menu = menuBar()->addMenu(ResourceSet::shown(description.title));
         for (const MenuEntry& entry : description.entries) {
             if (entry.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* act = menu->addAction(entry.caption.section('\t', 0, 0));
+            if (entry.id == cmd::LanguageMenu) {
+                buildLanguageMenu(menu->addMenu(entry.caption));
+                continue;
+            }
+            QAction* act = menu->addAction(ResourceSet::shown(entry.caption).section('\t', 0, 0));
             act->setData(entry.id);
             act->setShortcut(QKeySequence(ResourceSet::menuKey(entry)));
             addCommand(act, entry.id);
@@ -117,6 +126,24 @@ void CMainFrame::buildMenus()
         act->setShortcut(QKeySequence(acc.keys));
         addCommand(act, acc.id);
         addAction(act);
+    }
+}
+
+void CMainFrame::buildLanguageMenu(QMenu* menu)
+{
+    // One of the three is checked: the choice the profile holds.
+    auto* group = new QActionGroup(menu);
+    const int stored = ResourceSet::languageCommand(
+        AppProfile().getString(QString::fromLatin1(UiLanguage::kProfileSection),
+                               QString::fromLatin1(UiLanguage::kProfileKey), {}));
+    for (const MenuEntry& entry : ResourceSet::languageEntries()) {
+        QAction* act = menu->addAction(ResourceSet::shown(entry.caption));
+        act->setData(entry.id);
+        act->setCheckable(true);
+        act->setChecked(entry.id == stored);
+        group->addAction(act);
+        addCommand(act, entry.id);
+        m_actions.insert(entry.id, act);
     }
 }
 
@@ -133,7 +160,7 @@ void CMainFrame::buildToolBar()
         {cmd::Start, QStyle::SP_MediaPlay},
         {cmd::PauseContinue, QStyle::SP_MediaPause},
         {cmd::Stop, QStyle::SP_MediaStop}};
-    m_toolbar = addToolBar(QStringLiteral("工具栏"));
+    m_toolbar = addToolBar(tr("工具栏"));
     m_toolbar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolbar->setIconSize(QSize(20, 20));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -162,7 +189,7 @@ void CMainFrame::buildViews()
     views.page = m_page.get();
     views.keyStats = new KeyStatisticsView;
     views.keyStats->setHooks(keyStatisticsHooks(*m_page, *views.panes));
-    views.debug->addTab(views.keyStats, QStringLiteral("按键统计"));
+    views.debug->addTab(views.keyStats, tr("按键统计"));
     m_session->attach(views);
     m_tabs = new CQuillonTabView(m_page->optionView(), views.debug);
     setCentralWidget(m_tabs);
@@ -189,18 +216,18 @@ void CMainFrame::buildPanes()
     thresholdScroll->setFrameShape(QFrame::NoFrame);
     thresholdScroll->setMinimumHeight(1);
     thresholdScroll->setWidget(m_page->thresholds());
-    m_thresholdDock = addPane(new QDockWidget(QStringLiteral("通道设置"), this), "thresholdPane",
-                              Qt::BottomDockWidgetArea);
+    m_thresholdDock =
+        addPane(new QDockWidget(tr("通道设置"), this), "thresholdPane", Qt::BottomDockWidgetArea);
     m_thresholdDock->setWidget(thresholdScroll);
     resizeDocks({m_thresholdDock}, {int(150 * scale)}, Qt::Vertical);
 
-    m_gridDock = addPane(new QDockWidget(QStringLiteral("用户设置"), this), "gridPane",
-                         Qt::RightDockWidgetArea);
+    m_gridDock =
+        addPane(new QDockWidget(tr("用户设置"), this), "gridPane", Qt::RightDockWidgetArea);
     m_gridDock->setWidget(m_page->grid());
     m_gridDock->setMinimumWidth(int(300 * scale));
 
     m_displayDock = new CDisplaySettingsWnd(*m_session, this);
-    m_displayDock->setWindowTitle(QStringLiteral("显示设置"));
+    m_displayDock->setWindowTitle(tr("显示设置"));
     m_displayDock->setMinimumWidth(int(300 * scale));
     addPane(m_displayDock, "displayPane", Qt::LeftDockWidgetArea);
     m_session->setDisplayPane(m_displayDock);

@@ -16,6 +16,7 @@ class DisplayDialogs;
 class Project;
 class ProjectPage;
 class QDockWidget;
+class QMenu;
 class QToolBar;
 
 // The main window: builds the menus, toolbar, status bar, caption window and docking panes
@@ -41,6 +42,7 @@ protected:
 private:
     void addCommand(QAction* act, int id);
     void buildMenus();
+    void buildLanguageMenu(QMenu* menu);
     void buildToolBar();
     void buildViews();
     void buildPanes();
@@ -51,6 +53,7 @@ private:
     void openPortDialog();
     void openPowerDialog();
     void openDataLimitDialog();
+    void chooseLanguage(int id);
     // Project and document commands.
     void projectCommand(int id);
     void generateCode();

@@ -6,8 +6,8 @@
 #include "data/SettingsFile.h"
 #include "platform/ModuleDir.h"
 #include "platform/Prompt.h"
-#include "platform/QtTranslations.h"
 #include "platform/Shell.h"
+#include "platform/UiLanguage.h"
 #include "platform/ui/QtServices.h"
 #include "support/PortDiscovery.h"
 #include "support/PortOwner.h"
@@ -26,13 +26,19 @@ CQuillonApp::CQuillonApp(int& argc, char** argv) : QApplication(argc, argv)
     // No display name: Qt would append it to every window title, which already starts with
     // the program's name and version.
     setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
-    installQtChineseTranslations(*this);
+    // Chinese, with Qt's stock dialogs, until start-up reads the user's choice.
+    UiLanguage::install(*this, QString::fromLatin1(UiLanguage::kChinese), {});
 }
 
 CQuillonApp::~CQuillonApp() = default;
 
 bool CQuillonApp::InitInstance()
 {
+    // Before any window or text is made: every text is translated when it is created.
+    UiLanguage::install(*this,
+                        AppProfile().getString(QString::fromLatin1(UiLanguage::kProfileSection),
+                                               QString::fromLatin1(UiLanguage::kProfileKey), {}),
+                        ModuleDir::path() + QStringLiteral("Dll"));
     installQtServices();
 
     // Without device files there is no chip to tune and nothing to generate: say which
@@ -41,7 +47,7 @@ bool CQuillonApp::InitInstance()
     if (QDir(deviceFolder)
             .entryList({QStringLiteral("*.dev"), QStringLiteral("*.DEV")}, QDir::Files)
             .isEmpty()) {
-        Prompt::message(QStringLiteral("找不到文件：") + deviceFolder + QStringLiteral("*.dev"),
+        Prompt::message(tr("找不到文件：%1").arg(deviceFolder + QStringLiteral("*.dev")),
                         Prompt::Icon::Error);
         return false;
     }
@@ -89,20 +95,32 @@ void CQuillonApp::startUpdateCheck()
             qApp, [text = QString::fromStdString(address)] { Shell::instance().open(text); },
             Qt::QueuedConnection);
     };
+    hooks.translate = [](const char* text) {
+        return QCoreApplication::translate("QXUpdateCheck", text).toStdString();
+    };
     CQXSupport check;
     check.SetModuleFolder(ModuleDir::path().toStdString());
     check.SetUpdateHooks(hooks);
     check.WebCheckVersion();
 }
 
+QString CQuillonApp::helpPath(const QString& language)
+{
+    const QString chinese = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    if (language != QLatin1String(UiLanguage::kEnglish))
+        return chinese;
+    // A bundle without the English guide still has the Chinese one.
+    const QString english = ModuleDir::path() + QStringLiteral("Help/tool_help_en.pdf");
+    return QFileInfo(english).isFile() ? english : chinese;
+}
+
 void CQuillonApp::openHelp()
 {
-    const QString path = ModuleDir::path() + QStringLiteral("Help/tool_help.pdf");
+    const QString path = helpPath(UiLanguage::current());
     if (!QFileInfo(path).isFile())
-        Prompt::message(QStringLiteral("找不到帮助文件：") + path, Prompt::Icon::Error);
+        Prompt::message(tr("找不到帮助文件：%1").arg(path), Prompt::Icon::Error);
     else if (!Shell::instance().open(path))
-        Prompt::message(QStringLiteral("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n") +
-                            path,
+        Prompt::message(tr("没有能打开帮助文件的程序，请安装PDF阅读程序后打开：\n%1").arg(path),
                         Prompt::Icon::Error);
 }
 

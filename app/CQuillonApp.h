@@ -23,6 +23,9 @@ public:
 
     // Looks for a newer version in the background; its questions are asked on this thread.
     static void startUpdateCheck();
+    // The user guide of a language ("zh", "en"): Help/tool_help_en.pdf for English when it
+    // is there, else Help/tool_help.pdf.
+    static QString helpPath(const QString& language);
     // Opens the user guide with the desktop's viewer, or says why it cannot.
     static void openHelp();
 

@@ -1,8 +1,10 @@
 #include "CQuillonDoc.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString CQuillonDoc::title() const
 {
-    return m_path.isEmpty() ? QStringLiteral("无标题") : QFileInfo(m_path).fileName();
+    return m_path.isEmpty() ? QCoreApplication::translate("CQuillonDoc", "无标题")
+                            : QFileInfo(m_path).fileName();
 }

@@ -4,7 +4,7 @@ CQuillonTabView::CQuillonTabView(QWidget* configuration, QWidget* debug, QWidget
     : QTabWidget(parent)
 {
     setTabPosition(QTabWidget::South);
-    addTab(configuration, QStringLiteral("配置"));
-    addTab(debug, QStringLiteral("调试"));
+    addTab(configuration, tr("配置"));
+    addTab(debug, tr("调试"));
     connect(this, &QTabWidget::currentChanged, this, &CQuillonTabView::pageChanged);
 }

@@ -48,6 +48,10 @@ enum : int
     ViewGridPane = 32861,
     ViewDisplayPane = 32862,
     KeepLastRun = 32870,
+    LanguageMenu = 32880, // the submenu 语言 / Language of 设置
+    LanguageSystem = 32881,
+    LanguageChinese = 32882,
+    LanguageEnglish = 32883,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

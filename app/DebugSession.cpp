@@ -276,7 +276,7 @@ void DebugSession::replayData()
         return;
     }
     if (values.isEmpty()) {
-        Prompt::message(QStringLiteral("加载文件错误！"), Prompt::Icon::Error);
+        Prompt::message(tr("加载文件错误！"), Prompt::Icon::Error);
         return;
     }
     m_run->startReplay(values);
@@ -291,7 +291,7 @@ void DebugSession::announce(const QString& text)
 bool DebugSession::openDocument(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
-        Prompt::message(QStringLiteral("找不到文件：") + path, Prompt::Icon::Error);
+        Prompt::message(tr("找不到文件：%1").arg(path), Prompt::Icon::Error);
         return false;
     }
     m_doc.setPath(path);

@@ -6,10 +6,13 @@
 #include "app/CommandIds.h"
 #include "app/CommandStates.h"
 #include "app/DebugSession.h"
+#include "data/AppProfile.h"
 #include "display/ui/CDisplaySettingsWnd.h"
 #include "display/ui/CMaxThDataCountDlg.h"
 #include "link/ui/CUartDlg.h"
 #include "link/ui/CVoltageDlg.h"
+#include "platform/Prompt.h"
+#include "platform/UiLanguage.h"
 #include "tuning/Project.h"
 #include "tuning/ui/ProjectPage.h"
 
@@ -39,6 +42,11 @@ void CMainFrame::onCommand(int id)
         break;
     case cmd::Exit:
         close();
+        break;
+    case cmd::LanguageSystem:
+    case cmd::LanguageChinese:
+    case cmd::LanguageEnglish:
+        chooseLanguage(id);
         break;
     case cmd::ViewStatusBar:
         statusBar()->setVisible(!statusBar()->isVisible());
@@ -122,4 +130,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+}
+
+void CMainFrame::chooseLanguage(int id)
+{
+    // Written at once like every profile value; the texts in place stay until the next start.
+    AppProfile().putString(QString::fromLatin1(UiLanguage::kProfileSection),
+                           QString::fromLatin1(UiLanguage::kProfileKey),
+                           ResourceSet::languageChoice(id));
+    if (QAction* act = m_actions.value(id))
+        act->setChecked(true);
+    Prompt::message(tr("语言设置将在下次启动时生效。"), Prompt::Icon::Information);
 }

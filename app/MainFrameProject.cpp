@@ -37,7 +37,7 @@ void CMainFrame::projectCommand(int id)
         break;
     case cmd::ImportConfig:
         if (m_page->importConfig())
-            m_session->announce(QStringLiteral("导入配置完成"));
+            m_session->announce(tr("导入配置完成"));
         break;
     case cmd::ExportConfig:
         m_page->exportConfig();
@@ -80,8 +80,8 @@ void CMainFrame::generateCode()
     std::unique_ptr<QProgressDialog> progress;
     job.progress = [this, &progress](int done, int total) {
         if (!progress) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在复制示例工程..."),
-                                                         QStringLiteral("取消"), 0, 0, this);
+            progress = std::make_unique<QProgressDialog>(tr("正在复制示例工程..."), tr("取消"), 0,
+                                                         0, this);
             progress->setWindowModality(Qt::WindowModal);
             progress->setMinimumDuration(300);
         }

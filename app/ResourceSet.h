@@ -40,6 +40,19 @@ public:
     // The data-file filter of the document strings; empty for the reduced set.
     QString documentFilter() const;
 
+    // The language submenu (entry cmd::LanguageMenu of 设置): its title reads the same in
+    // every language, so a user who cannot read the current one still finds it.
+    static constexpr const char* kLanguageTitle = "语言 / Language";
+    static QList<MenuEntry> languageEntries();
+    // The profile's language choice ("zh", "en", empty: follow the desktop) of a language
+    // command, and the command of a stored choice.
+    static QString languageChoice(int id);
+    static int languageCommand(const QString& choice);
+
+    // A title or caption of the tables as the user reads it (translated when a translation
+    // is installed; the tables themselves keep the source texts).
+    static QString shown(const QString& text);
+
 private:
     bool m_full = false;
     QList<MenuDescription> m_menus;

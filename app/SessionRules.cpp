@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 
+#include <QCoreApplication>
 #include <Qt>
 
 namespace SessionRules {
@@ -24,11 +25,11 @@ QString modeText(DebugMode mode)
 {
     switch (mode) {
     case DebugMode::Static:
-        return QStringLiteral("静态调试");
+        return QCoreApplication::translate("SessionRules", "静态调试");
     case DebugMode::AdaptiveDynamic:
-        return QStringLiteral("自适应动态调试");
+        return QCoreApplication::translate("SessionRules", "自适应动态调试");
     default:
-        return QStringLiteral("手动动态调试");
+        return QCoreApplication::translate("SessionRules", "手动动态调试");
     }
 }
 

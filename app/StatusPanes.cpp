@@ -13,17 +13,17 @@ StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
         int id;
         const char* text;
     } panes[] = {
-        {pane::Connection, "COM00通讯正常"},
+        {pane::Connection, QT_TRANSLATE_NOOP("StatusPanes", "COM00通讯正常")},
         {pane::Baud, "1000000"},
-        {pane::Power, "外部供电"},
+        {pane::Power, QT_TRANSLATE_NOOP("StatusPanes", "外部供电")},
         {pane::Chip, ""},
         {pane::Firmware, "V0.0"},
         {pane::Adapter, ""},
         {pane::Mode, ""},
-        {pane::Rows, "已保存 0/2000 行"},
+        {pane::Rows, QT_TRANSLATE_NOOP("StatusPanes", "已保存 0/2000 行")},
     };
     for (const auto& p : panes) {
-        auto* label = new QLabel(QString::fromUtf8(p.text), bar);
+        auto* label = new QLabel(tr(p.text), bar);
         label->setObjectName(QStringLiteral("pane%1").arg(p.id));
         // Each pane is as wide as its text (at least its first text, so the connection pane
         // does not jump as its state changes); fixed widths overlapped in narrow windows.

@@ -2,6 +2,8 @@
 
 #include "CommandIds.h"
 
+#include <QCoreApplication>
+
 namespace ToolbarLayout {
 
 QList<int> fullSet()
@@ -36,21 +38,21 @@ QString buttonText(int id)
     case cmd::Vcc:
         return QStringLiteral("VCC");
     case cmd::NewProjectButton:
-        return QStringLiteral("新建工程");
+        return QCoreApplication::translate("ToolbarLayout", "新建工程");
     case cmd::OpenProjectButton:
-        return QStringLiteral("打开工程");
+        return QCoreApplication::translate("ToolbarLayout", "打开工程");
     case cmd::SaveProjectButton:
-        return QStringLiteral("保存工程");
+        return QCoreApplication::translate("ToolbarLayout", "保存工程");
     case cmd::SaveAsButton:
-        return QStringLiteral("另存为");
+        return QCoreApplication::translate("ToolbarLayout", "另存为");
     case cmd::BuildButton:
-        return QStringLiteral("生成代码文件");
+        return QCoreApplication::translate("ToolbarLayout", "生成代码文件");
     case cmd::Start:
-        return QStringLiteral("开始 (F5)");
+        return QCoreApplication::translate("ToolbarLayout", "开始 (F5)");
     case cmd::PauseContinue:
-        return QStringLiteral("暂停/继续 (SPACE)");
+        return QCoreApplication::translate("ToolbarLayout", "暂停/继续 (SPACE)");
     case cmd::Stop:
-        return QStringLiteral("停止 (Shift+F5)");
+        return QCoreApplication::translate("ToolbarLayout", "停止 (Shift+F5)");
     }
     return {};
 }

@@ -1,3 +1,7 @@
+# Every test runs on the offscreen platform and in Chinese: programs a test starts follow
+# LANGUAGE, so an English machine (CI has no LANG at all) sees the texts the tests expect.
+set(QUILLON_TEST_ENVIRONMENT QT_QPA_PLATFORM=offscreen LANGUAGE=zh_CN)
+
 # quillon_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per suite; widget suites run on the offscreen platform.
 function(quillon_test name)
@@ -13,7 +17,7 @@ function(quillon_test name)
         QUILLON_BUNDLE_DIR="${QUILLON_BUNDLE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUILLON_BUNDLE_DIR=${QUILLON_BUNDLE_DIR}"
+        ENVIRONMENT "${QUILLON_TEST_ENVIRONMENT};QUILLON_BUNDLE_DIR=${QUILLON_BUNDLE_DIR}"
         TIMEOUT 600)
 endfunction()
 

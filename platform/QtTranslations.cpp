@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool installQtChineseTranslations(QCoreApplication& app)
+QTranslator* installQtChineseTranslations(QCoreApplication& app)
 {
     // "qt_zh_CN" names the catalogues of every Qt module (qtbase_zh_CN, ...) and loads them.
     auto* translator = new QTranslator(&app);
@@ -12,8 +12,8 @@ bool installQtChineseTranslations(QCoreApplication& app)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         qWarning("Qt's Chinese translations are not installed; stock dialogs stay in English");
-        return false;
+        return nullptr;
     }
     app.installTranslator(translator);
-    return true;
+    return translator;
 }

@@ -3,6 +3,7 @@
 #include "platform/HeadlessServices.h"
 #include "platform/Result.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -121,10 +122,10 @@ bool copyFolderTree(const QString& source, const QString& target, const Shell::P
     };
     const QDir from(source);
     if (source.isEmpty() || !from.exists())
-        return fail(QStringLiteral("源文件夹不存在：%1").arg(source));
+        return fail(QCoreApplication::translate("Shell", "源文件夹不存在：%1").arg(source));
     const QDir to(target);
     if (!QDir().mkpath(target))
-        return fail(QStringLiteral("无法创建文件夹：%1").arg(target));
+        return fail(QCoreApplication::translate("Shell", "无法创建文件夹：%1").arg(target));
 
     QStringList files;
     QStringList folders;
@@ -136,11 +137,12 @@ bool copyFolderTree(const QString& source, const QString& target, const Shell::P
     }
     for (const QString& folder : folders) {
         if (!QDir().mkpath(to.filePath(folder)))
-            return fail(QStringLiteral("无法创建文件夹：%1").arg(to.filePath(folder)));
+            return fail(QCoreApplication::translate("Shell", "无法创建文件夹：%1")
+                            .arg(to.filePath(folder)));
     }
     const int total = int(files.size());
     if (progress && !progress(0, total))
-        return fail(QStringLiteral("复制已取消"));
+        return fail(QCoreApplication::translate("Shell", "复制已取消"));
     for (int i = 0; i < total; ++i) {
         const QString src = from.filePath(files[i]);
         const QString dst = to.filePath(files[i]);
@@ -149,15 +151,15 @@ bool copyFolderTree(const QString& source, const QString& target, const Shell::P
         QFile::remove(part);
         std::error_code ec;
         if (!QFile::copy(src, part))
-            return fail(QStringLiteral("无法复制文件：%1").arg(src));
+            return fail(QCoreApplication::translate("Shell", "无法复制文件：%1").arg(src));
         std::filesystem::rename(QFile::encodeName(part).toStdString(),
                                 QFile::encodeName(dst).toStdString(), ec);
         if (ec) {
             QFile::remove(part);
-            return fail(QStringLiteral("无法复制文件：%1").arg(src));
+            return fail(QCoreApplication::translate("Shell", "无法复制文件：%1").arg(src));
         }
         if (progress && !progress(i + 1, total))
-            return fail(QStringLiteral("复制已取消"));
+            return fail(QCoreApplication::translate("Shell", "复制已取消"));
     }
     return true;
 }

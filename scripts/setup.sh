@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-l10n-tools qt6-tools-dev
     libudev-dev libcurl4-openssl-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev libtsan2
     fonts-wqy-microhei qt6-translations-l10n

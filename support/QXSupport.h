@@ -30,6 +30,9 @@ struct QXUpdateHooks
     std::function<bool(const std::string& question)> askYesNo;
     // Opens an address with the shell (verb "open"). Unset: nothing is opened.
     std::function<void(const std::string& address)> openUrl;
+    // The text to show for one of the check's own texts (context "QXUpdateCheck"), which
+    // may hold "%1" and "%2". Unset: the texts are shown as written (Chinese).
+    std::function<std::string(const char* text)> translate;
 };
 
 // The device access object: the only door to the serial link. Texts are UTF-8. Every buffer

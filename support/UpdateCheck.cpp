@@ -20,9 +20,18 @@ constexpr size_t kPageLimit = 1 << 20;
 constexpr long kConnectTimeoutS = 10;
 constexpr long kRequestTimeoutS = 30;
 
-constexpr const char* kNewerVersionQuestion =
-    "  当前版本:            %s\n  官网版本:            %s\n\n是否去官网下载最新版本软件？";
-constexpr const char* kRemindLaterQuestion = "默认设置为每天都提醒，是否设置成一周后再提醒？";
+// The library links no Qt, yet the program translates its questions through the hooks: the
+// marker only lets the translation tools find the texts.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
+// "%1" is the running version, "%2" the published one.
+constexpr const char* kNewerVersionQuestion = QT_TRANSLATE_NOOP(
+    "QXUpdateCheck",
+    "  当前版本:            %1\n  官网版本:            %2\n\n是否去官网下载最新版本软件？");
+constexpr const char* kRemindLaterQuestion =
+    QT_TRANSLATE_NOOP("QXUpdateCheck", "默认设置为每天都提醒，是否设置成一周后再提醒？");
 
 // Counts and cuts in characters, not bytes, so a multi-byte text is never split.
 size_t utf8Length(const std::string& text)
@@ -90,12 +99,20 @@ std::string today()
     return text;
 }
 
-std::string formatted(const char* format, const std::string& a, const std::string& b)
+// The format's "%1" and "%2" become a and b; a translated format may order them either way,
+// and the values themselves are never read as a format.
+std::string formatted(const std::string& format, const std::string& a, const std::string& b)
 {
-    // Two "%s" in the format: the result is never longer than all three together.
-    std::string text(std::strlen(format) + a.size() + b.size() + 1, '\0');
-    const int n = std::snprintf(text.data(), text.size(), format, a.c_str(), b.c_str());
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::string text;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() &&
+            (format[i + 1] == '1' || format[i + 1] == '2')) {
+            text += format[i + 1] == '1' ? a : b;
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
     return text;
 }
 
@@ -126,6 +143,11 @@ struct QXUpdateCheck
     }
 
     unsigned run() const;
+    // The program's text for a source text; the source itself without a translate hook.
+    std::string text(const char* source) const
+    {
+        return hooks.translate ? hooks.translate(source) : std::string(source);
+    }
 };
 
 unsigned QXUpdateCheck::run() const
@@ -155,12 +177,12 @@ unsigned QXUpdateCheck::run() const
 
     if (published.empty() || published == version || !hooks.askYesNo)
         return 1;
-    if (hooks.askYesNo(formatted(kNewerVersionQuestion, version, published))) {
+    if (hooks.askYesNo(formatted(text(kNewerVersionQuestion), version, published))) {
         if (hooks.openUrl)
             hooks.openUrl(readText(settings, "DL_URL"));
         return 0;
     }
-    const int checkDays = hooks.askYesNo(kRemindLaterQuestion) ? 7 : 1;
+    const int checkDays = hooks.askYesNo(text(kRemindLaterQuestion)) ? 7 : 1;
     QXProfileFile::update(qxSettingsPath(), [&](QXProfileFile& file) {
         file.setInt(kSection, "CheckDays", checkDays);
     });

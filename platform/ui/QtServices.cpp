@@ -132,8 +132,8 @@ bool QtShell::copyFolder(const QString& source, const QString& target, const Pro
                          QString* errorText)
 {
     return onUiThread<bool>([&] {
-        QProgressDialog dialog(QStringLiteral("正在复制文件..."), QStringLiteral("取消"), 0, 0,
-                               dialogParent());
+        QProgressDialog dialog(QCoreApplication::translate("Shell", "正在复制文件..."),
+                               QCoreApplication::translate("Shell", "取消"), 0, 0, dialogParent());
         dialog.setWindowModality(Qt::WindowModal);
         dialog.setMinimumDuration(300);
         auto step = [&](int done, int total) {

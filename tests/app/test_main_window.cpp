@@ -11,6 +11,7 @@
 #include "data/SettingsFile.h"
 #include "link/RunControl.h"
 #include "platform/ModuleDir.h"
+#include "platform/UiLanguage.h"
 #include "support/QXSupport.h"
 #include "tests/app/MainWindowTesting.h"
 #include "tests/common/RecordingServices.h"
@@ -627,6 +628,62 @@ TEST_F(MainWindowTest, HelpOpensTheGuideOrSaysWhyNot)
         EXPECT_EQ(m_services.prompt.texts(),
                   c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     }
+}
+
+TEST_F(MainWindowTest, HelpOfTheLanguageFallsBackToTheChineseGuide)
+{
+    const QString chinese = m_dir.path() + "/Help/tool_help.pdf";
+    const QString english = m_dir.path() + "/Help/tool_help_en.pdf";
+    QDir().mkpath(m_dir.path() + "/Help");
+    for (const QString& path : {chinese, english}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(CQuillonApp::helpPath("zh"), chinese);
+    EXPECT_EQ(CQuillonApp::helpPath("en"), english);
+    QFile::remove(english);
+    EXPECT_EQ(CQuillonApp::helpPath("en"), chinese);
+}
+
+// The language submenu under 设置 reads the same in every language; a choice is stored at
+// once and applies at the next start, which the program says.
+TEST_F(MainWindowTest, LanguageChoiceIsStoredForTheNextStart)
+{
+    for (int rateModel : {1, 0}) {
+        SCOPED_TRACE(rateModel);
+        writeSettings(rateModel);
+        AppProfile().putString("Settings", "Language", "");
+        auto frame = makeFrame();
+        QMenu* settings = nullptr;
+        for (QAction* menu : frame->menuBar()->actions())
+            if (menu->text() == "设置")
+                settings = menu->menu();
+        ASSERT_NE(settings, nullptr);
+        QAction* submenu = settings->actions().last();
+        ASSERT_NE(submenu->menu(), nullptr);
+        EXPECT_EQ(submenu->text(), "语言 / Language");
+        QStringList items;
+        for (QAction* item : submenu->menu()->actions())
+            items << item->text() + (item->isChecked() ? "*" : "");
+        EXPECT_EQ(items, (QStringList{"跟随系统*", "中文", "English"}));
+
+        m_services.prompt.shown.clear();
+        submenu->menu()->actions().at(2)->trigger();
+        EXPECT_EQ(AppProfile().getString("Settings", "Language", "?"), "en");
+        EXPECT_EQ(m_services.prompt.texts(), QStringList{"语言设置将在下次启动时生效。"});
+        EXPECT_TRUE(action(*frame, cmd::LanguageEnglish)->isChecked());
+        EXPECT_FALSE(action(*frame, cmd::LanguageSystem)->isChecked());
+        // The texts in place stay until the next start.
+        EXPECT_EQ(settings->title(), "设置");
+    }
+    // The next start shows the stored choice, and decides English with it on a Chinese
+    // desktop.
+    auto next = makeFrame();
+    EXPECT_TRUE(action(*next, cmd::LanguageEnglish)->isChecked());
+    EXPECT_EQ(UiLanguage::decide(AppProfile().getString("Settings", "Language", ""), {"zh-CN"}),
+              "en");
+    next->onCommand(cmd::LanguageSystem);
+    EXPECT_EQ(AppProfile().getString("Settings", "Language", "?"), "");
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheCaptionUntilMaximised)

@@ -21,7 +21,8 @@ dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
-for f in Quillon quillon-cli qxsim set.dll Dll/libQXSupport.so Dll/Settings.dll Help/tool_help.pdf; do
+for f in Quillon quillon-cli qxsim set.dll Dll/libQXSupport.so Dll/Settings.dll Dll/quillon_en.qm \
+    Help/tool_help.pdf Help/tool_help_en.pdf; do
     [ -f "$root/opt/quillon/$f" ] || fail "missing /opt/quillon/$f"
 done
 ls "$root/opt/quillon/Device/"*.dev >/dev/null || fail "no device files"

@@ -46,7 +46,8 @@ protected:
                                         answers.erase(answers.begin());
                                     return yes;
                                 },
-                                [this](const std::string& address) { opened.push_back(address); }});
+                                [this](const std::string& address) { opened.push_back(address); },
+                                {}});
     }
 
     void writeSettings(int checkVersion, const std::string& checkUrl,
@@ -151,6 +152,32 @@ TEST_F(UpdateCheck, DecliningAsksHowOftenToRemind)
     }
 }
 
+TEST_F(UpdateCheck, QuestionsAreAskedInTheProgramsLanguage)
+{
+    // The English text names the versions the other way round; a version that looks like a
+    // placeholder is shown as it is.
+    TinyHttpServer server("Quillon V%1.%s.0");
+    writeSettings(1, server.url());
+    QXUpdateHooks hooks;
+    hooks.askYesNo = [this](const std::string& question) {
+        questions.push_back(question);
+        return false;
+    };
+    hooks.translate = [](const char* text) {
+        const std::string source = text;
+        if (source.find("官网版本") != std::string::npos)
+            return std::string("Published: %2, yours: %1. Download it?");
+        if (source.find("一周后") != std::string::npos)
+            return std::string("Remind me in a week?");
+        return source;
+    };
+    support.SetUpdateHooks(hooks);
+    EXPECT_EQ(check(), 1u);
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Published: %1.%s.0, yours: 2.0.1.0. Download it?",
+                                        "Remind me in a week?"}));
+}
+
 TEST_F(UpdateCheck, VersionComparisonIsExact)
 {
     // Same length, differing only in case: a different version.
@@ -216,6 +243,7 @@ TEST_F(UpdateCheck, WebCheckVersionReturnsAtOnceAndAsksFromItsOwnThread)
                                 asked.set_value(std::this_thread::get_id());
                                 return true;
                             },
+                            {},
                             {}});
     support.WebCheckVersion();
     std::future<std::thread::id> askedBy = asked.get_future();

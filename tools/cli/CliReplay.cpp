@@ -7,6 +7,7 @@
 #include "support/QXSupport.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -52,12 +53,14 @@ int cliReplay(const QStringList& args)
     case CsvFile::ReadStatus::Ok:
         break;
     case CsvFile::ReadStatus::OpenFailed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QStringLiteral("打开文件失败")),
-                     qPrintable(path));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("QuillonCli", "打开文件失败: %1").arg(path)));
         return 1;
     case CsvFile::ReadStatus::Malformed:
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QStringLiteral("加载文件错误！")),
-                     qPrintable(path));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate("QuillonCli", "加载文件错误！: %1").arg(path)));
         return 1;
     }
 

@@ -3,6 +3,7 @@
 #include "data/CsvRowStream.h"
 #include "data/TouchFrame.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,12 +60,12 @@ bool KeyAnalysis::run(const QString& path, bool showProgress)
     case CsvFile::ReadStatus::Ok:
         return true;
     case CsvFile::ReadStatus::OpenFailed:
-        error = QStringLiteral("打开文件失败: %1").arg(path);
+        error = QCoreApplication::translate("QuillonCli", "打开文件失败: %1").arg(path);
         return false;
     case CsvFile::ReadStatus::Malformed:
         break;
     }
-    error = QStringLiteral("加载文件错误！ %1").arg(path);
+    error = QCoreApplication::translate("QuillonCli", "加载文件错误！ %1").arg(path);
     return false;
 }
 

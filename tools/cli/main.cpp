@@ -1,4 +1,7 @@
 #include "CliCommands.h"
+#include "data/AppProfile.h"
+#include "platform/ModuleDir.h"
+#include "platform/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -117,6 +120,11 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app(drawsReport ? new QGuiApplication(argc, argv)
                                                             : new QCoreApplication(argc, argv));
+    // The messages follow the program's language (the profile's choice, else the desktop's).
+    UiLanguage::install(*app,
+                        AppProfile().getString(QString::fromLatin1(UiLanguage::kProfileSection),
+                                               QString::fromLatin1(UiLanguage::kProfileKey), {}),
+                        ModuleDir::path() + QStringLiteral("Dll"));
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printUsage(stderr);

@@ -14,8 +14,8 @@ int main(int argc, char* argv[])
     // Runs at build time, where no display may exist.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: helpgen GUIDE.md OUT.pdf\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: helpgen GUIDE.md OUT.pdf [TITLE]\n");
         return 2;
     }
     QFile in(QString::fromLocal8Bit(argv[1]));
@@ -29,7 +29,9 @@ int main(int argc, char* argv[])
     const QString tmpPath = outPath + ".part";
     {
         QPdfWriter writer(tmpPath);
-        writer.setTitle("Quillon 使用说明");
+        // The document's title as PDF viewers show it: the guide's own language.
+        writer.setTitle(argc == 4 ? QString::fromUtf8(argv[3])
+                                  : QStringLiteral("Quillon 使用说明"));
         writer.setCreator("Quillon");
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
