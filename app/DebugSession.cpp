@@ -368,8 +368,8 @@ void DebugSession::linkStatus(const LinkStatus& status)
         panes.setBackground(pane::Connection, status.colour());
         // Why the port could not be used stays on the pane until the next status.
         panes.setToolTip(pane::Connection, status.problem);
-        if (!status.problem.isEmpty())
-            m_log.Write(status.problem, CLogFile::Error);
+        if (!status.problemRecord.isEmpty())
+            m_log.Write(status.problemRecord, CLogFile::Error);
     }
     switch (status.state) {
     case LinkState::Connected:

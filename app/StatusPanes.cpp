@@ -1,9 +1,11 @@
 #include "StatusPanes.h"
 
 #include "CommandIds.h"
+#include "link/LinkStatus.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <algorithm>
 
 StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
 {
@@ -29,6 +31,8 @@ StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
         // does not jump as its state changes); fixed widths overlapped in narrow windows.
         label->setMargin(3);
         label->setMinimumWidth(label->sizeHint().width());
+        if (p.id == pane::Connection)
+            fitEveryLinkState(label);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -36,6 +40,21 @@ StatusPanes::StatusPanes(QStatusBar* bar) : QObject(bar)
         bar->addPermanentWidget(label);
         m_panes.insert(p.id, label);
     }
+}
+
+void StatusPanes::fitEveryLinkState(QLabel* label)
+{
+    // In some languages a later state ("not connected") is much longer than the first
+    // text; the pane is as wide as the longest, for a two-digit port.
+    const QString first = label->text();
+    int width = label->minimumWidth();
+    for (const LinkState state :
+         {LinkState::NoDevice, LinkState::Connected, LinkState::Failed, LinkState::NotConnected}) {
+        label->setText(LinkStatus{state, 88, {}, {}, {}, {}}.text());
+        width = std::max(width, label->sizeHint().width());
+    }
+    label->setText(first);
+    label->setMinimumWidth(width);
 }
 
 void StatusPanes::setText(int paneId, const QString& text)

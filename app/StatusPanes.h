@@ -29,5 +29,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void fitEveryLinkState(QLabel* label);
     QMap<int, QLabel*> m_panes;
 };

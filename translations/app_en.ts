@@ -330,7 +330,7 @@
     <name>StatusPanes</name>
     <message>
         <source>COM00通讯正常</source>
-        <translation>COM00 link OK</translation>
+        <translation>COM00 connected</translation>
     </message>
     <message>
         <source>外部供电</source>

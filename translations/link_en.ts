@@ -38,7 +38,7 @@
     <name>ConnectionRules</name>
     <message>
         <source>外部供电</source>
-        <translation>External</translation>
+        <translation>External supply</translation>
     </message>
     <message>
         <source>注意事项：Fosc可选32M,16M</source>

@@ -106,7 +106,7 @@ TEST_F(EnglishLink, DialogsShowEnglishAndStoreTheSameChoices)
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
-    EXPECT_EQ(items, QStringList({"3.3V", "5.0V", "External"}));
+    EXPECT_EQ(items, QStringList({"3.3V", "5.0V", "External supply"}));
     // The profile keeps the index, whatever the language.
     power.accept();
     EXPECT_EQ(AppProfile().vol(), 2);

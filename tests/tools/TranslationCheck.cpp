@@ -48,7 +48,7 @@ QStringList translationFaults(const QString& tsPath)
         else if (xml.name() == QLatin1String("message"))
             source.clear(), translation.clear(), type.clear();
         else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
+            source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         else if (xml.name() == QLatin1String("translation")) {
             type = xml.attributes().value(QLatin1String("type")).toString();
             translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
