@@ -236,17 +236,13 @@ void PlotPointChunk::reset()
 
 void PlotPointChunk::scan(unsigned a, unsigned b, double& lo, double& hi) const
 {
-    if (m_yf) {
-        for (const float *p = &m_yf[0] + a, *end = &m_yf[0] + b; p < end; ++p) {
-            lo = std::min(lo, double(*p));
-            hi = std::max(hi, double(*p));
-        }
-        return;
-    }
-    for (const double *p = &m_yd[0] + a, *end = &m_yd[0] + b; p < end; ++p) {
-        lo = std::min(lo, *p);
-        hi = std::max(hi, *p);
-    }
+    Span span{lo, hi};
+    if (m_yf)
+        widenByPoints(span, &m_yf[0] + a, &m_yf[0] + b);
+    else
+        widenByPoints(span, &m_yd[0] + a, &m_yd[0] + b);
+    lo = span.lo;
+    hi = span.hi;
 }
 
 void PlotPointChunk::yRange(unsigned a, unsigned b, double& lo, double& hi) const
@@ -254,25 +250,43 @@ void PlotPointChunk::yRange(unsigned a, unsigned b, double& lo, double& hi) cons
     Span span{lo, hi};
     if (a == 0 && b == m_capacity) {
         widen(span, m_whole);
+    } else if (m_yf) {
+        widenBySummary(span, &m_yf[0], a, b);
     } else {
-        // Points up to a block's start, blocks up to a group's start, whole groups, and
-        // the same the other way down at the end.
-        while (a < b) {
-            if (a % kGroup == 0 && a + kGroup <= b) {
-                widen(span, m_groups[a / kGroup]);
-                a += kGroup;
-            } else if (a % kBlock == 0 && a + kBlock <= b) {
-                widen(span, m_blocks[a / kBlock]);
-                a += kBlock;
-            } else {
-                const unsigned to = std::min(b, (a / kBlock + 1) * kBlock);
-                scan(a, to, span.lo, span.hi);
-                a = to;
-            }
-        }
+        widenBySummary(span, &m_yd[0], a, b);
     }
     lo = span.lo;
     hi = span.hi;
+}
+
+template <typename T> void PlotPointChunk::widenByPoints(Span& span, const T* p, const T* end)
+{
+    if (p == end)
+        return;
+    // In the stored type: one conversion for the run, not one per point.
+    T lo = *p, hi = *p;
+    for (++p; p < end; ++p) {
+        lo = std::min(lo, *p);
+        hi = std::max(hi, *p);
+    }
+    widen(span, {double(lo), double(hi)});
+}
+
+template <typename T>
+void PlotPointChunk::widenBySummary(Span& span, const T* y, unsigned a, unsigned b) const
+{
+    // Points up to a block's start, blocks up to a group's start, whole groups, and the
+    // same the other way down at the end.
+    const unsigned frontEnd = std::min(b, (a + kBlock - 1) / kBlock * kBlock);
+    widenByPoints(span, y + a, y + frontEnd);
+    a = frontEnd;
+    for (; a + kBlock <= b && a % kGroup != 0; a += kBlock)
+        widen(span, m_blocks[a / kBlock]);
+    for (; a + kGroup <= b; a += kGroup)
+        widen(span, m_groups[a / kGroup]);
+    for (; a + kBlock <= b; a += kBlock)
+        widen(span, m_blocks[a / kBlock]);
+    widenByPoints(span, y + a, y + b);
 }
 
 size_t PlotPointChunk::memoryBytes() const

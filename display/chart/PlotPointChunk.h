@@ -97,6 +97,8 @@ private:
     void widenY();
     void summarizeGroups(unsigned from, unsigned end);
     void scan(unsigned a, unsigned b, double& lo, double& hi) const;
+    template <typename T> static void widenByPoints(Span& span, const T* p, const T* end);
+    template <typename T> void widenBySummary(Span& span, const T* y, unsigned a, unsigned b) const;
 
     unsigned m_capacity = 0;
     unsigned m_used = 0; // slots written since the last reset: the ones a widening keeps

@@ -325,15 +325,13 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     auto runEnd = [&](unsigned i, int c, int& next) {
         if (i == last)
             return last + 1;
-        // Points sparser than pixels: the next point starts the next column.
-        next = column(i + 1);
-        if (next != c)
-            return i + 1;
         if (span == 0 || len == 0)
             return exactEnd(i, c, next);
         const double bound = xs.minimum + double(offsetOf(c) + 1) * pixelSpan;
         const unsigned e = m_head + last + 1;
-        const unsigned s = firstAtOrAbove(bound, m_head + i + 2, e);
+        // From the next point on: when it already lies beyond the bound, points are
+        // sparser than pixels and it starts the next column.
+        const unsigned s = firstAtOrAbove(bound, m_head + i + 1, e);
         // The store is far larger than the caches and each column's first touch waits for
         // memory: ask now for the points where a column a few steps on will likely end.
         if (const unsigned ahead = s + 8 * (s - (m_head + i)); ahead < e)
