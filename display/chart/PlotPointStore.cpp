@@ -234,21 +234,24 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
         const PlotPointChunk& chunk = m_chunks[s >> kChunkShift];
         const unsigned end = std::min(e - base, chunk.capacity());
         unsigned k = s - base;
-        if (chunk.x(end - 1) < bound) {
-            s = base + end; // the whole rest of this chunk lies below
-            continue;
-        }
         double x0, step;
         if (chunk.regularX(x0, step) && step > 0) {
             // Computed x: the index follows from the bound, corrected by the exact values.
             const double guess = std::ceil((bound - chunk.x(k)) / step);
             if (guess > 0)
-                k += unsigned(std::min(guess, double(end - 1 - k)));
+                k += unsigned(std::min(guess, double(end - k)));
             while (k > s - base && chunk.x(k - 1) >= bound)
                 --k;
-            while (chunk.x(k) < bound)
+            while (k < end && chunk.x(k) < bound)
                 ++k;
-            return base + k;
+            if (k < end)
+                return base + k;
+            s = base + end;
+            continue;
+        }
+        if (chunk.x(end - 1) < bound) {
+            s = base + end; // the whole rest of this chunk lies below
+            continue;
         }
         // A stored x column: galloping, then halving. x(end - 1) is at or above the bound.
         if (chunk.x(k) >= bound)
@@ -274,15 +277,27 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     out.clear();
     if (m_count == 0 || first > last || last >= m_count)
         return;
-    auto push = [&out](int x, int y) {
+    auto push = [&out](int x, int y) __attribute__((always_inline))
+    {
         if (out.empty() || out.back().x() != x || out.back().y() != y)
             out.emplace_back(x, y);
     };
     const PlotPixelMapper toX(xs), toY(ys);
-    auto column = [&](unsigned i) { return toX(xAt(i)); };
-    if (m_ordering != ByX) {
-        for (unsigned i = first; i <= last; ++i)
-            push(column(i), toY(yAt(i)));
+    auto column = [&](unsigned i) __attribute__((always_inline))
+    {
+        return toX(xAt(i));
+    };
+    // Every point joined gives the same picture as the column summary below; where the
+    // points are about as many as the columns (a scrolling curve) it is the cheaper way.
+    if (m_ordering != ByX || last - first < 2u * unsigned(xs.length())) {
+        for (unsigned s = m_head + first, e = m_head + last + 1; s < e;) {
+            const PlotPointChunk& chunk = chunkOf(s);
+            const unsigned base = s & ~kChunkMask;
+            const unsigned end = std::min(e - base, chunk.capacity());
+            for (unsigned k = s - base; k < end; ++k)
+                push(toX(chunk.x(k)), toY(chunk.y(k)));
+            s = base + end;
+        }
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the
@@ -351,14 +366,28 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     while (i <= last) {
         int next = c;
         const unsigned j = runEnd(i, c, next); // first index of the next column
-        push(c, toY(yAt(i)));
+        // A column's points nearly always lie in one chunk: read there directly.
+        const unsigned s = m_head + i, t = m_head + j - 1;
+        double yFirst, yLast, ylo, yhi;
+        if (s >> kChunkShift == t >> kChunkShift) {
+            const PlotPointChunk& chunk = chunkOf(s);
+            const unsigned k = s & kChunkMask, kLast = t & kChunkMask;
+            yFirst = ylo = yhi = chunk.y(k);
+            yLast = chunk.y(kLast);
+            if (j - i > 2)
+                chunk.yRange(k, kLast + 1, ylo, yhi);
+        } else {
+            yFirst = yAt(i);
+            yLast = yAt(j - 1);
+            std::tie(ylo, yhi) = yRange(i, j);
+        }
+        push(c, toY(yFirst));
         if (j - i > 2) {
-            const auto [ylo, yhi] = yRange(i, j);
             push(c, toY(ylo));
             push(c, toY(yhi));
         }
         if (j - i > 1)
-            push(c, toY(yAt(j - 1)));
+            push(c, toY(yLast));
         i = j;
         c = next;
     }

@@ -134,12 +134,21 @@ void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
 
 void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)
 {
+    if (x < m_left || x > m_right)
+        return;
+    // The pattern counts from the start pixel; only the part inside the clip is walked.
     const int step = yTo >= yFrom ? 1 : -1;
-    for (int i = 0, y = yFrom;; ++i, y += step) {
-        if (i % 6 < 3)
-            put(x, y, colour);
-        if (y == yTo)
-            break;
+    const int first = step > 0 ? std::max(yFrom, m_top) : std::min(yFrom, m_bottom);
+    const int lastY = step > 0 ? std::min(yTo, m_bottom) : std::max(yTo, m_top);
+    if ((lastY - first) * step < 0)
+        return;
+    const qsizetype stride = step * (m_stride / qsizetype(sizeof(QRgb)));
+    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(first) * m_stride) + x;
+    int phase = (first - yFrom) * step % 6;
+    for (int n = (lastY - first) * step; n >= 0; --n, p += stride) {
+        if (phase < 3)
+            *p = colour;
+        phase = phase == 5 ? 0 : phase + 1;
     }
 }
 
