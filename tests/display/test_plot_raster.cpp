@@ -1,5 +1,6 @@
 #include "display/chart/PlotRaster.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -151,6 +152,12 @@ TEST(PlotRaster, VerticalDashesKeepTheirPhaseWhenClipped)
     EXPECT_TRUE(inked(img).size() > 0);
     for (const QPoint& p : inked(img))
         EXPECT_LT(p.x(), 40);
+    // Several columns at once give the same pixels as one at a time.
+    QImage rows = blank();
+    PlotRaster(rows, QRect(0, 10, 40, 20))
+        .dashedVerticals(std::array{5, 45}.data(), 2, 40, 0, kInk);
+    PlotRaster(rows, QRect(0, 10, 40, 20)).dashedVerticals(std::array{6}.data(), 1, 3, 45, kInk);
+    EXPECT_EQ(rows, img);
 }
 
 } // namespace
