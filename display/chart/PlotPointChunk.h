@@ -45,6 +45,27 @@ public:
         return m_x0 + double(int64_t(k) + m_base) * m_step;
     }
     double y(unsigned k) const { return m_yf ? double(m_yf[k]) : m_yd[k]; }
+    // Calls f(x, y) for the points [a, b) in order, the form of each column chosen once.
+    template <typename F> void forEach(unsigned a, unsigned b, F&& f) const
+    {
+        auto withY = [&](auto xOf) {
+            if (m_yf) {
+                for (unsigned k = a; k < b; ++k)
+                    f(xOf(k), double(m_yf[k]));
+            } else {
+                for (unsigned k = a; k < b; ++k)
+                    f(xOf(k), m_yd[k]);
+            }
+        };
+        if (m_xd)
+            withY([xd = m_xd.get()](unsigned k) { return xd[k]; });
+        else if (m_xf)
+            withY([xf = m_xf.get()](unsigned k) { return double(xf[k]); });
+        else
+            withY([x0 = m_x0, base = m_base, step = m_step](unsigned k) {
+                return x0 + double(int64_t(k) + base) * step; // as x(k) gives it
+            });
+    }
     // Address of a point's y, for checking that points stay where they are.
     const void* yAddress(unsigned k) const
     {

@@ -294,8 +294,7 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
             const PlotPointChunk& chunk = chunkOf(s);
             const unsigned base = s & ~kChunkMask;
             const unsigned end = std::min(e - base, chunk.capacity());
-            for (unsigned k = s - base; k < end; ++k)
-                push(toX(chunk.x(k)), toY(chunk.y(k)));
+            chunk.forEach(s - base, end, [&](double x, double y) { push(toX(x), toY(y)); });
             s = base + end;
         }
         return;
