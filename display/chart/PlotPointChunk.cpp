@@ -58,15 +58,6 @@ PlotPointChunk::PlotPointChunk(const PlotPointChunk& from, unsigned capacity)
 {
 }
 
-bool PlotPointChunk::regularX(double& x0, double& step) const
-{
-    if (m_xf || m_xd)
-        return false;
-    x0 = m_x0 + double(m_base) * m_step;
-    step = m_step;
-    return true;
-}
-
 bool PlotPointChunk::storeFloat(float* column, unsigned k, double value)
 {
     const float f = float(value);

@@ -71,8 +71,8 @@ public:
     {
         return m_yf ? static_cast<const void*>(&m_yf[k]) : &m_yd[k];
     }
-    // True when x is computed (no x column held), with the step between points.
-    bool regularX(double& x0, double& step) const;
+    // The step between points when x is computed (no x column held), else 0.
+    double computedStep() const { return m_xf || m_xd ? 0 : m_step; }
 
     void set(unsigned k, double x, double y)
     {

@@ -234,8 +234,7 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
         const PlotPointChunk& chunk = m_chunks[s >> kChunkShift];
         const unsigned end = std::min(e - base, chunk.capacity());
         unsigned k = s - base;
-        double x0, step;
-        if (chunk.regularX(x0, step) && step > 0) {
+        if (const double step = chunk.computedStep(); step > 0) {
             // Computed x: the index follows from the bound, corrected by the exact values.
             const double guess = std::ceil((bound - chunk.x(k)) / step);
             if (guess > 0)
