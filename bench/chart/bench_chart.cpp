@@ -272,7 +272,8 @@ void BM_CursorMove100k(benchmark::State& state)
 }
 BENCHMARK(BM_CursorMove100k)->Unit(benchmark::kMillisecond);
 
-// Arguments: points per series, then 1 for the random walk (0: touch-like data).
+// Arguments: points per series, then 1 for the random walk (0: touch-like data). The
+// random walk at 400,000 points shows how a redraw grows with a long compress run.
 void BM_FullRedraw(benchmark::State& state)
 {
     auto view = makeView();
@@ -287,6 +288,7 @@ BENCHMARK(BM_FullRedraw)
     ->Args({500, 0})
     ->Args({100000, 0})
     ->Args({100000, 1})
+    ->Args({400000, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A batch in compress display on a long run: every batch moves the time axis.

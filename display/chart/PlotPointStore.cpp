@@ -1,18 +1,13 @@
 #include "display/chart/PlotPointStore.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-double keyOf(const SPlotPoint& p, bool byY)
-{
-    return byY ? p.y : p.x;
-}
-} // namespace
+#include <cmath>
 
 unsigned PlotPointStore::capacity() const
 {
-    return m_chunks.size() <= 1 ? m_loneCapacity : unsigned(m_chunks.size()) * kChunk;
+    if (m_chunks.size() <= 1)
+        return m_chunks.empty() ? 0 : m_chunks.front().capacity();
+    return unsigned(m_chunks.size()) * kChunk;
 }
 
 // Moves the lone chunk's points to the front by whole blocks, so that every block keeps
@@ -22,37 +17,23 @@ void PlotPointStore::compact()
     const unsigned shift = m_head / kBlock * kBlock;
     if (shift == 0 || m_chunks.size() != 1)
         return;
-    SPlotPoint* data = m_chunks.front().get();
-    std::memmove(data, data + shift, size_t(m_head % kBlock + m_count) * sizeof(SPlotPoint));
+    m_chunks.front().shiftDown(shift);
     m_head -= shift;
-    Span* spans = m_spans.front().get();
-    std::memmove(spans, spans + shift / kBlock, size_t(m_blocks - shift / kBlock) * sizeof(Span));
-    m_blocks -= shift / kBlock;
 }
 
 void PlotPointStore::resizeLoneChunk(unsigned capacity)
 {
     compact();
-    std::unique_ptr<SPlotPoint[]> data(new SPlotPoint[capacity]);
-    if (!m_chunks.empty())
-        std::memcpy(data.get(), m_chunks.front().get(),
-                    size_t(m_head + m_count) * sizeof(SPlotPoint));
-    std::unique_ptr<Span[]> spans(new Span[(capacity + kBlock - 1) / kBlock]);
-    if (!m_spans.empty())
-        std::memcpy(spans.get(), m_spans.front().get(), size_t(m_blocks) * sizeof(Span));
-    m_chunks.resize(1);
-    m_chunks.front() = std::move(data);
-    m_spans.resize(1);
-    m_spans.front() = std::move(spans);
-    m_loneCapacity = capacity;
+    if (m_chunks.empty())
+        m_chunks.emplace_back(capacity);
+    else
+        m_chunks.front() = PlotPointChunk(m_chunks.front(), capacity);
 }
 
 void PlotPointStore::dropLeadingChunks()
 {
     while (m_chunks.size() > 1 && m_head >= kChunk) {
         m_chunks.erase(m_chunks.begin());
-        m_spans.erase(m_spans.begin());
-        m_blocks -= kChunk / kBlock;
         m_head -= kChunk;
     }
 }
@@ -62,53 +43,32 @@ void PlotPointStore::reserveFor(unsigned extra)
     if (capacity() - m_head - m_count >= extra)
         return;
     if (m_chunks.size() <= 1) {
+        const unsigned loneCapacity = capacity();
         const unsigned needed = m_head % kBlock + m_count + extra; // after compaction
-        if (needed <= m_loneCapacity) {
+        if (needed <= loneCapacity) {
             compact();
             return;
         }
         // Short series grow to fit exactly (a scrolling series settles at its limit plus
         // one batch); longer ones by a quarter, up to one whole chunk.
-        const unsigned step = m_loneCapacity >= kExactGrowthLimit ? m_loneCapacity / 4 : 0;
-        resizeLoneChunk(std::min(kChunk, std::max(needed, m_loneCapacity + step)));
+        const unsigned step = loneCapacity >= kExactGrowthLimit ? loneCapacity / 4 : 0;
+        resizeLoneChunk(std::min(kChunk, std::max(needed, loneCapacity + step)));
         if (needed <= kChunk)
             return;
     }
-    while (capacity() - m_head - m_count < extra) {
-        m_chunks.emplace_back(new SPlotPoint[kChunk]);
-        m_spans.emplace_back(new Span[kChunk / kBlock]);
-    }
+    while (capacity() - m_head - m_count < extra)
+        m_chunks.emplace_back(kChunk);
 }
 
-void PlotPointStore::summarizeFrom(unsigned block)
+// Builds the summary again from a rewritten point to the end. The head is always in the
+// first chunk (whole dropped chunks go at once), so only there do dead points come first.
+void PlotPointStore::summarizeFrom(unsigned storageIndex)
 {
     const unsigned end = m_head + m_count;
-    const unsigned blocks = (end + kBlock - 1) / kBlock;
-    m_blocks = blocks;
-    for (unsigned b = block; b < blocks; ++b) {
-        const unsigned s0 = std::max(b * kBlock, m_head);
-        const unsigned s1 = std::min(end, (b + 1) * kBlock);
-        Span span{slot(s0).y, slot(s0).y, slot(b * kBlock).x};
-        for (unsigned s = s0 + 1; s < s1; ++s) {
-            span.lo = std::min(span.lo, double(slot(s).y));
-            span.hi = std::max(span.hi, double(slot(s).y));
-        }
-        this->span(b) = span;
+    for (unsigned c = storageIndex >> kChunkShift; c * kChunk < end; ++c) {
+        const unsigned from = c == 0 ? m_head : 0;
+        m_chunks[c].summarize(from, std::min(end - c * kChunk, m_chunks[c].capacity()));
     }
-}
-
-void PlotPointStore::noteAppended(unsigned storageIndex)
-{
-    const unsigned b = storageIndex / kBlock;
-    const double y = slot(storageIndex).y;
-    if (b >= m_blocks) {
-        m_blocks = b + 1;
-        span(b) = {y, y, slot(storageIndex).x};
-        return;
-    }
-    Span& span = this->span(b);
-    span.lo = std::min(span.lo, y);
-    span.hi = std::max(span.hi, y);
 }
 
 void PlotPointStore::widenExtremes(const SPlotPoint& p)
@@ -118,10 +78,10 @@ void PlotPointStore::widenExtremes(const SPlotPoint& p)
         m_minY = m_maxY = p.y;
         return;
     }
-    m_minX = std::min(m_minX, double(p.x));
-    m_maxX = std::max(m_maxX, double(p.x));
-    m_minY = std::min(m_minY, double(p.y));
-    m_maxY = std::max(m_maxY, double(p.y));
+    m_minX = std::min(m_minX, p.x);
+    m_maxX = std::max(m_maxX, p.x);
+    m_minY = std::min(m_minY, p.y);
+    m_maxY = std::max(m_maxY, p.y);
 }
 
 void PlotPointStore::insert(const SPlotPoint& point)
@@ -131,13 +91,14 @@ void PlotPointStore::insert(const SPlotPoint& point)
     unsigned pos = m_count;
     if (m_ordering != None && m_count > 0) {
         const bool byY = m_ordering == ByY;
-        const double key = keyOf(point, byY);
-        if (key < keyOf(at(m_count - 1), byY)) {
+        auto keyAt = [&](unsigned i) { return byY ? yAt(i) : xAt(i); };
+        const double key = byY ? point.y : point.x;
+        if (key < keyAt(m_count - 1)) {
             // After the last point with a key not above this one: ties keep arrival order.
             unsigned lo = 0, hi = m_count;
             while (lo < hi) {
                 const unsigned mid = lo + (hi - lo) / 2;
-                if (key < keyOf(at(mid), byY))
+                if (key < keyAt(mid))
                     hi = mid;
                 else
                     lo = mid + 1;
@@ -146,13 +107,14 @@ void PlotPointStore::insert(const SPlotPoint& point)
         }
     }
     for (unsigned i = m_count; i > pos; --i)
-        slot(m_head + i) = slot(m_head + i - 1);
-    slot(m_head + pos) = point;
+        write(m_head + i, at(i - 1));
+    write(m_head + pos, point);
     ++m_count;
+    const unsigned s = m_head + pos;
     if (pos + 1 == m_count)
-        noteAppended(m_head + pos);
+        chunkOf(s).noteAppended(s & kChunkMask);
     else
-        summarizeFrom((m_head + pos) / kBlock);
+        summarizeFrom(s);
 }
 
 void PlotPointStore::append(const double* xs, const double* ys, unsigned n)
@@ -167,7 +129,8 @@ void PlotPointStore::append(const double* xs, const double* ys, unsigned n)
 void PlotPointStore::clear()
 {
     m_head = m_count = 0;
-    m_blocks = 0;
+    for (PlotPointChunk& c : m_chunks)
+        c.reset();
     m_minX = m_maxX = m_minY = m_maxY = 0;
 }
 
@@ -206,11 +169,11 @@ std::pair<double, double> PlotPointStore::xRange(unsigned a, unsigned b) const
     if (a >= b)
         return {0, 0};
     if (m_ordering == ByX)
-        return {double(at(a).x), double(at(b - 1).x)};
-    double lo = at(a).x, hi = lo;
+        return {xAt(a), xAt(b - 1)};
+    double lo = xAt(a), hi = lo;
     for (unsigned i = a + 1; i < b; ++i) {
-        lo = std::min(lo, double(at(i).x));
-        hi = std::max(hi, double(at(i).x));
+        lo = std::min(lo, xAt(i));
+        hi = std::max(hi, xAt(i));
     }
     return {lo, hi};
 }
@@ -220,28 +183,15 @@ std::pair<double, double> PlotPointStore::yRange(unsigned a, unsigned b) const
     if (a >= b)
         return {0, 0};
     if (m_ordering == ByY)
-        return {double(at(a).y), double(at(b - 1).y)};
-    unsigned s = m_head + a;
+        return {yAt(a), yAt(b - 1)};
+    double lo = yAt(a), hi = lo;
     const unsigned e = m_head + b;
-    double lo = slot(s).y, hi = lo;
-    // Within one block, whose points are contiguous (a block never spans two chunks).
-    auto scan = [&](unsigned to) {
-        if (s >= to)
-            return;
-        for (const SPlotPoint *p = &slot(s), *end = p + (to - s); p < end; ++p) {
-            lo = std::min(lo, p->y);
-            hi = std::max(hi, p->y);
-        }
-        s = to;
-    };
-    // Partial block in front, whole blocks from the summary, partial block behind.
-    scan(std::min(e, (s + kBlock - 1) / kBlock * kBlock));
-    for (; s + kBlock <= e; s += kBlock) {
-        const Span& span = this->span(s / kBlock);
-        lo = std::min(lo, span.lo);
-        hi = std::max(hi, span.hi);
+    for (unsigned s = m_head + a; s < e;) {
+        const unsigned c = s >> kChunkShift;
+        const unsigned to = std::min(e - c * kChunk, m_chunks[c].capacity());
+        m_chunks[c].yRange(s & kChunkMask, to, lo, hi);
+        s = c * kChunk + to;
     }
-    scan(e);
     return {lo, hi};
 }
 
@@ -255,11 +205,11 @@ void PlotPointStore::setOrdering(int ordering)
     for (unsigned i = 0; i < m_count; ++i)
         points[i] = at(i);
     std::stable_sort(points.begin(), points.end(), [byY](const SPlotPoint& l, const SPlotPoint& r) {
-        return keyOf(l, byY) < keyOf(r, byY);
+        return byY ? l.y < r.y : l.x < r.x;
     });
     for (unsigned i = 0; i < m_count; ++i)
-        slot(m_head + i) = points[i];
-    summarizeFrom(m_head / kBlock);
+        write(m_head + i, points[i]);
+    summarizeFrom(m_head);
 }
 
 unsigned PlotPointStore::search(double bound, unsigned lo, bool byY) const
@@ -269,12 +219,55 @@ unsigned PlotPointStore::search(double bound, unsigned lo, bool byY) const
     unsigned hi = m_count - 1;
     while (lo < hi) {
         const unsigned mid = lo + (hi - lo) / 2;
-        if (keyOf(at(mid), byY) > bound)
+        if ((byY ? yAt(mid) : xAt(mid)) > bound)
             hi = mid;
         else
             lo = mid + 1;
     }
     return lo;
+}
+
+unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) const
+{
+    while (s < e) {
+        const unsigned base = s & ~kChunkMask;
+        const PlotPointChunk& chunk = m_chunks[s >> kChunkShift];
+        const unsigned end = std::min(e - base, chunk.capacity());
+        unsigned k = s - base;
+        if (const double step = chunk.computedStep(); step > 0) {
+            // Computed x: the index follows from the bound, corrected by the exact values.
+            const double guess = std::ceil((bound - chunk.x(k)) / step);
+            if (guess > 0)
+                k += unsigned(std::min(guess, double(end - k)));
+            while (k > s - base && chunk.x(k - 1) >= bound)
+                --k;
+            while (k < end && chunk.x(k) < bound)
+                ++k;
+            if (k < end)
+                return base + k;
+            s = base + end;
+            continue;
+        }
+        if (chunk.x(end - 1) < bound) {
+            s = base + end; // the whole rest of this chunk lies below
+            continue;
+        }
+        // A stored x column: galloping, then halving. x(end - 1) is at or above the bound.
+        if (chunk.x(k) >= bound)
+            return base + k;
+        unsigned lo = k, stride = 1;
+        while (lo + stride < end - 1 && chunk.x(lo + stride) < bound) {
+            lo += stride;
+            stride *= 2;
+        }
+        unsigned hi = std::min(lo + stride, end - 1);
+        while (hi - lo > 1) {
+            const unsigned mid = lo + (hi - lo) / 2;
+            (chunk.x(mid) < bound ? lo : hi) = mid;
+        }
+        return base + hi;
+    }
+    return e;
 }
 
 void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale& xs,
@@ -283,15 +276,26 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     out.clear();
     if (m_count == 0 || first > last || last >= m_count)
         return;
-    auto push = [&out](int x, int y) {
+    auto push = [&out](int x, int y) __attribute__((always_inline))
+    {
         if (out.empty() || out.back().x() != x || out.back().y() != y)
             out.emplace_back(x, y);
     };
     const PlotPixelMapper toX(xs), toY(ys);
-    auto column = [&](unsigned i) { return toX(at(i).x); };
-    if (m_ordering != ByX) {
-        for (unsigned i = first; i <= last; ++i)
-            push(column(i), toY(at(i).y));
+    auto column = [&](unsigned i) __attribute__((always_inline))
+    {
+        return toX(xAt(i));
+    };
+    // Every point joined gives the same picture as the column summary below; where the
+    // points are about as many as the columns (a scrolling curve) it is the cheaper way.
+    if (m_ordering != ByX || last - first < 2u * unsigned(xs.length())) {
+        for (unsigned s = m_head + first, e = m_head + last + 1; s < e;) {
+            const PlotPointChunk& chunk = chunkOf(s);
+            const unsigned base = s & ~kChunkMask;
+            const unsigned end = std::min(e - base, chunk.capacity());
+            chunk.forEach(s - base, end, [&](double x, double y) { push(toX(x), toY(y)); });
+            s = base + end;
+        }
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the
@@ -334,28 +338,17 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     auto runEnd = [&](unsigned i, int c, int& next) {
         if (i == last)
             return last + 1;
-        // Points sparser than pixels: the next point starts the next column.
-        next = column(i + 1);
-        if (next != c)
-            return i + 1;
         if (span == 0 || len == 0)
             return exactEnd(i, c, next);
         const double bound = xs.minimum + double(offsetOf(c) + 1) * pixelSpan;
-        // Whole blocks that start below the bound first, then point by point.
         const unsigned e = m_head + last + 1;
-        unsigned s = m_head + i + 2;
-        unsigned b = s / kBlock;
-        while ((b + 1) * kBlock < e && this->span(b + 1).x0 < bound)
-            ++b;
-        s = std::max(s, b * kBlock);
-        while (s < e && slot(s).x < bound)
-            ++s;
+        // From the next point on: when it already lies beyond the bound, points are
+        // sparser than pixels and it starts the next column.
+        const unsigned s = firstAtOrAbove(bound, m_head + i + 1, e);
         // The store is far larger than the caches and each column's first touch waits for
         // memory: ask now for the points where a column a few steps on will likely end.
-        if (const unsigned ahead = s + 8 * (s - (m_head + i)); ahead < e) {
-            __builtin_prefetch(&slot(ahead));
-            __builtin_prefetch(&this->span(ahead / kBlock));
-        }
+        if (const unsigned ahead = s + 8 * (s - (m_head + i)); ahead < e)
+            __builtin_prefetch(yAddress(ahead - m_head));
         const unsigned hi = s - m_head;
         if (hi - 1 > i && column(hi - 1) != c)
             return exactEnd(i, c, next);
@@ -371,14 +364,28 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     while (i <= last) {
         int next = c;
         const unsigned j = runEnd(i, c, next); // first index of the next column
-        push(c, toY(at(i).y));
+        // A column's points nearly always lie in one chunk: read there directly.
+        const unsigned s = m_head + i, t = m_head + j - 1;
+        double yFirst, yLast, ylo, yhi;
+        if (s >> kChunkShift == t >> kChunkShift) {
+            const PlotPointChunk& chunk = chunkOf(s);
+            const unsigned k = s & kChunkMask, kLast = t & kChunkMask;
+            yFirst = ylo = yhi = chunk.y(k);
+            yLast = chunk.y(kLast);
+            if (j - i > 2)
+                chunk.yRange(k, kLast + 1, ylo, yhi);
+        } else {
+            yFirst = yAt(i);
+            yLast = yAt(j - 1);
+            std::tie(ylo, yhi) = yRange(i, j);
+        }
+        push(c, toY(yFirst));
         if (j - i > 2) {
-            const auto [ylo, yhi] = yRange(i, j);
             push(c, toY(ylo));
             push(c, toY(yhi));
         }
         if (j - i > 1)
-            push(c, toY(at(j - 1).y));
+            push(c, toY(yLast));
         i = j;
         c = next;
     }
@@ -386,8 +393,8 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
 
 size_t PlotPointStore::memoryBytes() const
 {
-    const size_t spans = m_chunks.size() <= 1 ? (m_loneCapacity + kBlock - 1) / kBlock
-                                              : m_chunks.size() * (kChunk / kBlock);
-    return size_t(capacity()) * sizeof(SPlotPoint) + spans * sizeof(Span) +
-           m_chunks.capacity() * (sizeof(m_chunks.front()) + sizeof(m_spans.front()));
+    size_t bytes = m_chunks.capacity() * sizeof(PlotPointChunk);
+    for (const PlotPointChunk& c : m_chunks)
+        bytes += c.memoryBytes() - sizeof(PlotPointChunk);
+    return bytes;
 }

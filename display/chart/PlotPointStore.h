@@ -1,21 +1,24 @@
 #pragma once
 
+#include "display/chart/PlotPointChunk.h"
 #include "display/chart/PlotScale.h"
 #include "display/chart/PlotTypes.h"
 
 #include <QPoint>
-#include <memory>
 #include <utility>
 #include <vector>
 
 // The points of one series, kept in order of x (or y), with the cached extremes and a
-// min/max summary of y per block of points. The summary lets a full draw of a long,
-// x-ordered series cost in proportion to the pixel columns rather than the points.
+// min/max summary of y per block, group and chunk of points. The summary lets a full draw
+// of a long, x-ordered series cost in proportion to the pixel columns rather than the
+// points.
 //
 // Storage is a list of fixed-size chunks: a long series grows by adding a chunk, never by
 // copying what it holds, and its summary is only ever extended. Many series growing in
 // the same batch (a long run in compress display) thus cost the same at any length. A
-// series shorter than one chunk keeps a single chunk sized to fit.
+// series shorter than one chunk keeps a single chunk sized to fit. Each chunk holds its
+// points in the narrowest exact form (see PlotPointChunk): a sample-numbered series of
+// counts takes four bytes a point.
 class PlotPointStore
 {
 public:
@@ -25,7 +28,7 @@ public:
         ByX = 1,
         ByY = 2
     };
-    static constexpr unsigned kBlock = 16;
+    static constexpr unsigned kBlock = PlotPointChunk::kBlock;
     static constexpr unsigned kChunkShift = 12;
     static constexpr unsigned kChunk = 1u << kChunkShift; // points per chunk
     static constexpr unsigned kExactGrowthLimit = 1024;
@@ -35,7 +38,14 @@ public:
     PlotPointStore& operator=(const PlotPointStore&) = delete;
 
     unsigned count() const { return m_count; }
-    const SPlotPoint& at(unsigned i) const { return slot(m_head + i); }
+    SPlotPoint at(unsigned i) const { return {xAt(i), yAt(i)}; }
+    double xAt(unsigned i) const { return chunkOf(m_head + i).x((m_head + i) & kChunkMask); }
+    double yAt(unsigned i) const { return chunkOf(m_head + i).y((m_head + i) & kChunkMask); }
+    // Where point i's y is held: growth must not move it.
+    const void* yAddress(unsigned i) const
+    {
+        return chunkOf(m_head + i).yAddress((m_head + i) & kChunkMask);
+    }
     int ordering() const { return m_ordering; }
     void setOrdering(int ordering);
 
@@ -68,45 +78,26 @@ public:
     size_t memoryBytes() const;
 
 private:
-    // Per storage block: y extremes of its live points and the x of its first slot, so
-    // that column boundaries are found without touching most points.
-    struct Span
-    {
-        double lo;
-        double hi;
-        double x0;
-    };
+    static constexpr unsigned kChunkMask = kChunk - 1;
 
     // Storage index s: every chunk but a lone first one holds kChunk points.
-    SPlotPoint& slot(unsigned s) { return m_chunks[s >> kChunkShift][s & (kChunk - 1)]; }
-    const SPlotPoint& slot(unsigned s) const
-    {
-        return m_chunks[s >> kChunkShift][s & (kChunk - 1)];
-    }
-    static constexpr unsigned kSpanShift = kChunkShift - 4;
-    static_assert(kBlock == 1u << 4);
-    Span& span(unsigned b) { return m_spans[b >> kSpanShift][b & ((1u << kSpanShift) - 1)]; }
-    const Span& span(unsigned b) const
-    {
-        return m_spans[b >> kSpanShift][b & ((1u << kSpanShift) - 1)];
-    }
+    PlotPointChunk& chunkOf(unsigned s) { return m_chunks[s >> kChunkShift]; }
+    const PlotPointChunk& chunkOf(unsigned s) const { return m_chunks[s >> kChunkShift]; }
+    void write(unsigned s, const SPlotPoint& p) { chunkOf(s).set(s & kChunkMask, p.x, p.y); }
     unsigned capacity() const;
     void reserveFor(unsigned extra);
     void resizeLoneChunk(unsigned capacity);
     void compact();
     void dropLeadingChunks();
-    void summarizeFrom(unsigned block);
-    void noteAppended(unsigned storageIndex);
+    void summarizeFrom(unsigned storageIndex);
     void widenExtremes(const SPlotPoint& p);
     void recomputeExtremes();
+    // The first storage index in [s, e) whose x is at least the bound (e if none), in an
+    // x-ordered series.
+    unsigned firstAtOrAbove(double bound, unsigned s, unsigned e) const;
 
-    std::vector<std::unique_ptr<SPlotPoint[]>> m_chunks;
-    unsigned m_loneCapacity = 0; // capacity of the first chunk while it is the only one
-    // The summary, per storage block of kBlock points, kept beside each chunk so that it
-    // grows and shrinks with the chunks and is never copied whole.
-    std::vector<std::unique_ptr<Span[]>> m_spans;
-    unsigned m_blocks = 0; // summary entries in use: the blocks up to the last point
-    unsigned m_head = 0;   // dropped points in front, reclaimed by whole chunks or compaction
+    std::vector<PlotPointChunk> m_chunks;
+    unsigned m_head = 0; // dropped points in front, reclaimed by whole chunks or compaction
     unsigned m_count = 0;
     int m_ordering = ByX;
     double m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;

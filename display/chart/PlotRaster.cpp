@@ -132,14 +132,25 @@ void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
     }
 }
 
-void PlotRaster::dashedVertical(int x, int yFrom, int yTo, QRgb colour)
+void PlotRaster::dashedVerticals(const int* xs, size_t count, int yFrom, int yTo, QRgb colour)
 {
+    // The pattern counts from the start pixel; only the part inside the clip is walked.
     const int step = yTo >= yFrom ? 1 : -1;
-    for (int i = 0, y = yFrom;; ++i, y += step) {
-        if (i % 6 < 3)
-            put(x, y, colour);
-        if (y == yTo)
+    const int first = step > 0 ? std::max(yFrom, m_top) : std::min(yFrom, m_bottom);
+    const int lastY = step > 0 ? std::min(yTo, m_bottom) : std::max(yTo, m_top);
+    if ((lastY - first) * step < 0)
+        return;
+    int phase = (first - yFrom) * step % 6;
+    for (int y = first;; y += step) {
+        if (phase < 3) {
+            QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
+            for (size_t i = 0; i < count; ++i)
+                if (xs[i] >= m_left && xs[i] <= m_right)
+                    row[xs[i]] = colour;
+        }
+        if (y == lastY)
             break;
+        phase = phase == 5 ? 0 : phase + 1;
     }
 }
 

@@ -17,7 +17,13 @@ public:
     // one vertical span they cover together, each pixel once.
     void polyline(const QPoint* points, int count, QRgb colour);
     // A dashed line of 3 pixels on, 3 off, counted from the start pixel.
-    void dashedVertical(int x, int yFrom, int yTo, QRgb colour);
+    void dashedVertical(int x, int yFrom, int yTo, QRgb colour)
+    {
+        dashedVerticals(&x, 1, yFrom, yTo, colour);
+    }
+    // The same lines at several columns, drawn row by row: a column at a time would touch
+    // a new cache line for every pixel.
+    void dashedVerticals(const int* xs, size_t count, int yFrom, int yTo, QRgb colour);
     void dashedHorizontal(int y, int xFrom, int xTo, QRgb colour);
     // A dotted line: one pixel on, two off.
     void dottedHorizontal(int y, int xFrom, int xTo, QRgb colour);

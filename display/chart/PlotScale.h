@@ -52,7 +52,8 @@ public:
     {
     }
 
-    int operator()(double value) const
+    // Inlined into the drawing loops, which call it several times a pixel column.
+    [[gnu::always_inline]] int operator()(double value) const
     {
         if (m_scale.minimum == m_scale.maximum)
             return m_scale.valueToPixel(value);

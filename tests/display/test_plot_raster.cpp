@@ -1,5 +1,6 @@
 #include "display/chart/PlotRaster.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -132,6 +133,31 @@ TEST(PlotRaster, HorizontalPatternsKeepTheirPhaseWhenClipped)
         EXPECT_EQ(img.pixel(x, 3) == kInk, inside && (35 - x) % 6 < 3) << x;
         EXPECT_NE(img.pixel(x, 25), kInk) << x;
     }
+}
+
+// Grid lines run the plot's height: cut by the clip, their dashes keep the phase of the
+// start pixel in either direction, and a column outside the clip draws nothing.
+TEST(PlotRaster, VerticalDashesKeepTheirPhaseWhenClipped)
+{
+    QImage img = blank();
+    PlotRaster r(img, QRect(0, 10, 40, 20)); // rows 10..29
+    r.dashedVertical(5, 40, 0, kInk);        // upwards
+    r.dashedVertical(6, 3, 45, kInk);        // downwards
+    r.dashedVertical(45, 0, 40, kInk);       // right of the clip
+    for (int y = 0; y < img.height(); ++y) {
+        const bool inside = y >= 10 && y <= 29;
+        EXPECT_EQ(img.pixel(5, y) == kInk, inside && (40 - y) % 6 < 3) << y;
+        EXPECT_EQ(img.pixel(6, y) == kInk, inside && (y - 3) % 6 < 3) << y;
+    }
+    EXPECT_TRUE(inked(img).size() > 0);
+    for (const QPoint& p : inked(img))
+        EXPECT_LT(p.x(), 40);
+    // Several columns at once give the same pixels as one at a time.
+    QImage rows = blank();
+    PlotRaster(rows, QRect(0, 10, 40, 20))
+        .dashedVerticals(std::array{5, 45}.data(), 2, 40, 0, kInk);
+    PlotRaster(rows, QRect(0, 10, 40, 20)).dashedVerticals(std::array{6}.data(), 1, 3, 45, kInk);
+    EXPECT_EQ(rows, img);
 }
 
 } // namespace

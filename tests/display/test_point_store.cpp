@@ -1,6 +1,7 @@
 #include "display/chart/PlotPointStore.h"
 #include "display/chart/PlotRaster.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -138,18 +139,128 @@ TEST(PointStore, GrowingKeepsThePointsInPlace)
 {
     PlotPointStore s;
     appendRamp(s, 0, 5000);
-    const SPlotPoint* first = &s.at(0);
-    const SPlotPoint* later = &s.at(4999);
+    const void* first = s.yAddress(0);
+    const void* later = s.yAddress(4999);
     for (int b = 0; b < 2500; ++b)
         appendRamp(s, 5000 + 40 * b, 40);
     ASSERT_EQ(s.count(), 105000u);
-    EXPECT_EQ(&s.at(0), first);
-    EXPECT_EQ(&s.at(4999), later);
+    EXPECT_EQ(s.yAddress(0), first);
+    EXPECT_EQ(s.yAddress(4999), later);
     EXPECT_EQ(s.yRange(0, s.count()), std::make_pair(0.0, 104999.0));
     EXPECT_EQ(s.yRange(4090, 4100), std::make_pair(4090.0, 4099.0));
     // On top of the points: their summary (1.5 B a point) and at most one unfilled chunk.
     EXPECT_LT(s.memoryBytes(),
               105000 * (sizeof(SPlotPoint) + 2) + PlotPointStore::kChunk * sizeof(SPlotPoint));
+}
+
+// Every point comes back exactly as given, whatever form its chunk holds it in: computed
+// x, float or double columns, and chunks widened part way through.
+TEST(PointStore, PointsComeBackExactlyInEveryForm)
+{
+    struct Case
+    {
+        const char* name;
+        int ordering;
+        double (*x)(int i, std::mt19937& rng);
+        double (*y)(int i, std::mt19937& rng);
+    } cases[] = {
+        {"sampleNumbers", PlotPointStore::ByX, [](int i, std::mt19937&) { return 7.0 + i; },
+         [](int i, std::mt19937&) { return double(i * 37 % 4096); }},
+        {"tenthSteps", PlotPointStore::ByX, [](int i, std::mt19937&) { return i * 0.1; },
+         [](int, std::mt19937& r) { return double(r() % 65536); }},
+        // A missed sample now and then: the chunk falls back to an x column.
+        {"gapsInTheCount", PlotPointStore::ByX,
+         [](int i, std::mt19937&) { return double(i + i / 1000); },
+         [](int i, std::mt19937&) { return -double(i % 300); }},
+        {"xBeyondFloat", PlotPointStore::ByX,
+         [](int i, std::mt19937&) { return 1e12 + i * 1.5 + (i % 3) * 1e-3; },
+         [](int, std::mt19937& r) { return std::uniform_real_distribution<double>(-1, 1)(r); }},
+        {"extremes", PlotPointStore::ByX, [](int i, std::mt19937&) { return double(i); },
+         [](int i, std::mt19937&) {
+             const double v[] = {0, -0.0, 65535, -1e300, 1e300, 3.4e38, 1e-45, 0.1};
+             return v[i % 8];
+         }},
+        {"unordered", PlotPointStore::None,
+         [](int, std::mt19937& r) { return double(r() % 1000) - 500; },
+         [](int i, std::mt19937&) { return double(i); }},
+        {"byY", PlotPointStore::ByY, [](int i, std::mt19937&) { return double(i); },
+         [](int, std::mt19937& r) { return double(r() % 5000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(9);
+        PlotPointStore s;
+        s.setOrdering(c.ordering);
+        std::vector<std::pair<double, double>> ref; // (key, other) in the store's order
+        const bool byY = c.ordering == PlotPointStore::ByY;
+        int next = 0;
+        auto check = [&](const char* when) {
+            ASSERT_EQ(s.count(), ref.size()) << when;
+            for (unsigned i = 0; i < s.count(); ++i) {
+                const double x = byY ? ref[i].second : ref[i].first;
+                const double y = byY ? ref[i].first : ref[i].second;
+                const SPlotPoint p = s.at(i);
+                ASSERT_EQ(std::memcmp(&x, &p.x, sizeof x), 0) << when << " x at " << i;
+                ASSERT_EQ(std::memcmp(&y, &p.y, sizeof y), 0) << when << " y at " << i;
+            }
+        };
+        auto add = [&](int n) {
+            std::vector<double> x(n), y(n);
+            for (int i = 0; i < n; ++i, ++next) {
+                x[i] = c.x(next, rng);
+                y[i] = c.y(next, rng);
+                const std::pair<double, double> p =
+                    byY ? std::pair(y[i], x[i]) : std::pair(x[i], y[i]);
+                auto pos =
+                    c.ordering == PlotPointStore::None
+                        ? ref.end()
+                        : std::upper_bound(ref.begin(), ref.end(), p.first,
+                                           [](double k, const auto& q) { return k < q.first; });
+                ref.insert(pos, p);
+            }
+            s.append(x.data(), y.data(), unsigned(n));
+        };
+        for (int b = 0; b < 30; ++b)
+            add(400);
+        check("grown");
+        s.dropLeading(5000);
+        ref.erase(ref.begin(), ref.begin() + 5000);
+        add(40);
+        check("dropped");
+        s.dropLeading(s.count() - 10); // a lone short chunk is compacted
+        ref.erase(ref.begin(), ref.end() - 10);
+        add(300);
+        check("compacted");
+        s.clear();
+        ref.clear();
+        add(5000);
+        check("cleared");
+    }
+}
+
+// A sample-numbered series of counts, as the target sends them, takes at most eight bytes
+// a point with its summary: half what the usual plotting libraries keep.
+TEST(PointStore, SampleCountsTakeAtMostEightBytesAPoint)
+{
+    PlotPointStore s;
+    std::vector<double> x(40), y(40);
+    for (int b = 0; b < 2500; ++b) {
+        for (int i = 0; i < 40; ++i) {
+            x[i] = b * 40 + i;
+            y[i] = (b * 40 + i) * 7919 % 4096;
+        }
+        s.append(x.data(), y.data(), 40);
+    }
+    EXPECT_LE(double(s.memoryBytes()) / s.count(), 8.0);
+    // The same in scroll display: 500 points, the oldest 40 dropped per batch.
+    PlotPointStore scroll;
+    for (int b = 0; b < 40; ++b) {
+        for (int i = 0; i < 40; ++i)
+            x[i] = y[i] = b * 40 + i;
+        scroll.append(x.data(), y.data(), 40);
+        scroll.dropLeading(scroll.count() > 500 ? scroll.count() - 500 : 0);
+    }
+    EXPECT_LE(double(scroll.memoryBytes()) / scroll.count(), 8.0);
 }
 
 TEST(PointStore, SearchGivesTheFirstGreaterIndexClamped)
@@ -184,21 +295,26 @@ TEST(PointStore, ColumnSummaryDrawsTheSamePictureAsEveryPoint)
         int width;
         bool invertedX;
         double xStep = 1;
+        double jitter = 0;       // off a regular step: x is stored, not computed
+        bool pulledBack = false; // a long walk kept near the middle of the plot
     } cases[] = {{"sparse", 150, 400, false},
                  {"dense", 20000, 300, false},
                  {"denseInverted", 20000, 300, true},
                  {"aboutOnePerColumn", 390, 400, false},
                  // Many points exactly on column boundaries, where guesses are tested.
                  {"onBoundaries", 4000, 320, false, 0.1},
-                 {"onBoundariesInverted", 4000, 320, true, 0.1}};
+                 {"onBoundariesInverted", 4000, 320, true, 0.1},
+                 // Hundreds of points a column: the group and chunk summaries decide.
+                 {"coarse", 300000, 300, false, 1, 0, true},
+                 {"coarseIrregular", 300000, 300, false, 1, 0.01, true}};
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         PlotPointStore s;
         std::vector<double> x(c.points), y(c.points);
         double v = 500;
         for (int i = 0; i < c.points; ++i) {
-            x[i] = i * c.xStep;
-            v += std::normal_distribution<double>(0, 15)(rng);
+            x[i] = i * c.xStep + (i % 7) * c.jitter;
+            v += std::normal_distribution<double>(0, 15)(rng) - (c.pulledBack ? (v - 500) / 50 : 0);
             y[i] = (rng() % 500 == 0) ? v + 400 : v; // occasional spikes
         }
         s.append(x.data(), y.data(), unsigned(c.points));

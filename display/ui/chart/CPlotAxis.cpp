@@ -16,12 +16,13 @@ void CPlotGrid::draw(PlotRaster& raster, const PlotRect& plot) const
     if (!visible)
         return;
     const QRgb rgb = colour.rgb();
-    for (int p : tickPositions) {
-        if (horizontal)
-            raster.dashedVertical(p, plot.bottom, plot.top, rgb);
-        else
-            raster.dashedHorizontal(p, plot.left, plot.right, rgb);
+    if (horizontal) {
+        raster.dashedVerticals(tickPositions.data(), tickPositions.size(), plot.bottom, plot.top,
+                               rgb);
+        return;
     }
+    for (int p : tickPositions)
+        raster.dashedHorizontal(p, plot.left, plot.right, rgb);
 }
 
 QSize CPlotAxisLabel::size() const

@@ -82,7 +82,7 @@ QPoint CPlotSeriesBase<SPlotPoint>::pointPixel(unsigned index) const
 {
     if (!m_hAxis || !m_vAxis || index >= m_points.count())
         return {};
-    const SPlotPoint& p = m_points.at(index);
+    const SPlotPoint p = m_points.at(index);
     return {m_hAxis->ValueToPixel(p.x), m_vAxis->ValueToPixel(p.y)};
 }
 
@@ -114,7 +114,7 @@ bool rangeInWindow(const Points& points, const CPlotAxis& window, bool insideIsY
 {
     bool any = false;
     for (unsigned i = 0; i < points.count(); ++i) {
-        const SPlotPoint& p = points.at(i);
+        const SPlotPoint p = points.at(i);
         const double inside = insideIsY ? p.y : p.x;
         const double value = insideIsY ? p.x : p.y;
         if (inside < window.minimum() || inside > window.maximum())

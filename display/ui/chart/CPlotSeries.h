@@ -104,7 +104,7 @@ public:
     using CPlotSeries::CPlotSeries;
 
     unsigned PointCount() const override { return m_points.count(); }
-    const SPlotPoint& point(unsigned i) const { return m_points.at(i); }
+    SPlotPoint point(unsigned i) const { return m_points.at(i); }
     QPoint pointPixel(unsigned index) const override;
     bool yRange(double& lo, double& hi) const override;
     bool xRange(double& lo, double& hi) const override;
