@@ -91,8 +91,8 @@ void UiThreadSink::queueBatch(std::function<void()> handler)
     if (m_queuedBatches >= m_maxQueued && !m_fullLogged) {
         m_fullLogged = true;
         const QString text =
-            QStringLiteral("the display fell %1 batches behind the link; reading waits for it, "
-                           "so the target may drop frames")
+            QStringLiteral("the display fell %1 batches behind the acquisition, which now waits "
+                           "for it: a live target may drop frames meanwhile")
                 .arg(m_maxQueued);
         push({[this, text] { m_target.logNotice(text); }});
     }

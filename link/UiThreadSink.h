@@ -30,8 +30,8 @@ class UiThreadSink : public QObject, public AcquisitionSink
 {
     Q_OBJECT
 public:
-    // About 20 s of batches at the fastest line the adapter offers (a batch holds what one
-    // read brought), some 9 MB of copies.
+    // Copies of the record, some 17 KB each: about 25 s of the longest frame at 1 Mbaud (a
+    // batch brings a display copy and a rows copy), some 9 MB.
     static constexpr int kMaxQueuedBatches = 512;
 
     explicit UiThreadSink(AcquisitionSink& target, QObject* parent = nullptr,
