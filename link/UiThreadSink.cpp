@@ -1,8 +1,41 @@
 #include "link/UiThreadSink.h"
 
+#include "link/SharedFields.h"
+
 #include <QThread>
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <type_traits>
+
+namespace {
+
+// The worker's copy of the record for a queued report. The user-interface thread may change
+// the display mask and the second-set flags meanwhile, so those are read as shared fields;
+// the rest is the worker's own and is copied as plain memory.
+std::shared_ptr<const TouchFrame> copyOf(const TouchFrame& frame)
+{
+    static_assert(std::is_standard_layout_v<TouchFrame> &&
+                  std::is_trivially_copyable_v<TouchFrame>);
+    constexpr size_t kOwnStart = offsetof(TouchFrame, channelMask);
+    constexpr size_t kFlags = offsetof(TouchFrame, showRaw2);
+    constexpr size_t kOwnAgain = offsetof(TouchFrame, hasBase2);
+    static_assert(offsetof(TouchFrame, displayMask) == 0 && kOwnStart == sizeof(uint64_t) &&
+                      offsetof(TouchFrame, showBase2) == kFlags + 1 && kOwnAgain == kFlags + 2,
+                  "the shared fields are the mask first and the two flags before hasBase2");
+    auto copy = std::make_shared<TouchFrame>();
+    const auto* from = reinterpret_cast<const unsigned char*>(&frame);
+    auto* to = reinterpret_cast<unsigned char*>(copy.get());
+    std::memcpy(to + kOwnStart, from + kOwnStart, kFlags - kOwnStart);
+    std::memcpy(to + kOwnAgain, from + kOwnAgain, sizeof(TouchFrame) - kOwnAgain);
+    copy->displayMask = loadShared(frame.displayMask);
+    copy->showRaw2 = loadShared(frame.showRaw2);
+    copy->showBase2 = loadShared(frame.showBase2);
+    return copy;
+}
+
+} // namespace
 
 UiThreadSink::UiThreadSink(AcquisitionSink& target, QObject* parent, int maxQueuedBatches)
     : QObject(parent), m_target(target), m_maxQueued(std::max(1, maxQueuedBatches))
@@ -44,13 +77,13 @@ void UiThreadSink::runStarted()
 
 void UiThreadSink::batchReady(const TouchFrame& frame)
 {
-    auto copy = std::make_shared<const TouchFrame>(frame);
+    auto copy = copyOf(frame);
     queueBatch([this, copy] { m_target.batchReady(*copy); });
 }
 
 void UiThreadSink::appendRows(const TouchFrame& frame, bool first, int maxRows)
 {
-    auto copy = std::make_shared<const TouchFrame>(frame);
+    auto copy = copyOf(frame);
     queueBatch([this, copy, first, maxRows] { m_target.appendRows(*copy, first, maxRows); });
 }
 

@@ -21,6 +21,8 @@ struct ThreadRecorder : AcquisitionSink
     std::atomic<bool> offThread{false};
     std::atomic<bool> closed{false};
     std::vector<int> serials; // the first sample serial of each batch, as handled
+    std::vector<uint64_t> masks;
+    std::vector<int> rawSets; // showRaw2 of each batch
     std::vector<int> rowBatches;
     QStringList notices;
     void batchReady(const TouchFrame& frame) override
@@ -28,6 +30,8 @@ struct ThreadRecorder : AcquisitionSink
         if (QThread::currentThread() != QCoreApplication::instance()->thread())
             offThread = true;
         serials.push_back(frame.sampleSerial[0]);
+        masks.push_back(frame.displayMask);
+        rawSets.push_back(frame.showRaw2);
         ++batches;
     }
     void appendRows(const TouchFrame& frame, bool, int) override
@@ -107,6 +111,8 @@ TEST(UiThreadSinkTest, BatchesAreQueuedAsCopiesWithoutWaiting)
     std::thread worker([&] {
         for (int b = 0; b < 20; ++b) {
             frame->sampleSerial[0] = b * 40;
+            frame->displayMask = uint64_t(b) << 20;
+            frame->showRaw2 = uint8_t(b & 1);
             sink.appendRows(*frame, b == 0, 2000);
             sink.batchReady(*frame);
         }
@@ -116,10 +122,16 @@ TEST(UiThreadSinkTest, BatchesAreQueuedAsCopiesWithoutWaiting)
     EXPECT_EQ(sink.queuedBatches(), 40);
     EXPECT_TRUE(spinUntil([&] { return returned && target.batches == 20; }));
     worker.join();
-    std::vector<int> expected;
-    for (int b = 0; b < 20; ++b)
+    std::vector<int> expected, rawSets;
+    std::vector<uint64_t> masks;
+    for (int b = 0; b < 20; ++b) {
         expected.push_back(b * 40);
+        masks.push_back(uint64_t(b) << 20);
+        rawSets.push_back(b & 1);
+    }
     EXPECT_EQ(target.serials, expected);
+    EXPECT_EQ(target.masks, masks); // the fields the user-interface thread may change too
+    EXPECT_EQ(target.rawSets, rawSets);
     EXPECT_EQ(target.rowBatches, expected);
     EXPECT_EQ(sink.queuedBatches(), 0);
     EXPECT_TRUE(target.notices.isEmpty());
