@@ -205,7 +205,7 @@ int main(int argc, char* argv[])
         const TimedHandOver::Figures f = timed.figures();
         std::printf("%s %.0f s: frames sent %llu, received %lld, lost %llu; user-interface "
                     "thread %.1f%% of a core over the last %.0f s; hand-over longest %.2f ms, "
-                    "99th percentile %.3f ms, %zu of %zu over 50 ms; at most %d batches "
+                    "99th percentile %.3f ms, %zu of %zu over 50 ms; at most %d copies "
                     "queued; %u points per series\n",
                     when, elapsed(), (unsigned long long)s.framesSent, shown.samples,
                     (unsigned long long)s.framesDropped, 100 * load.share(window), window,
