@@ -6,8 +6,8 @@
 #include <QString>
 
 // How the acquisition worker reports to its surroundings. Every call comes from the
-// worker thread and the worker waits until it returns: the program forwards each one
-// to the user-interface thread with a blocking queued call, the headless front end
+// worker thread: the program forwards each one to the user-interface thread (UiThreadSink:
+// the batch reports as copies, the rest as blocking queued calls), the headless front end
 // and the tests handle them directly. The record passed by reference is valid only
 // during the call; whoever keeps values copies them.
 class AcquisitionSink

@@ -1,11 +1,16 @@
 // A long run in compress display: the waveform view, shown at 1920 x 1080, fed by the real
 // acquisition worker through the user-interface hand-over, against the simulated target
-// paced as a 1 Mbaud line with 25 channels in layout 2 (the longest frame).
-//   compress_run [seconds]   (default 60)
-// Prints the frames the target lost, the user-interface thread's share of a core over
-// the last 10 s, and the longest hand-over of a batch. Exits 1 when a frame was lost.
+// paced as a 1 Mbaud line with 25 channels in layout 2 (the longest frame). The saved rows
+// are kept as the program keeps them (2000 rows).
+//   compress_run [seconds]   (default 120; 1800 for the 30-minute run)
+// Every 5 minutes and at the end it prints the frames the simulator sent and the reader
+// received, the frames lost, the user-interface thread's share of a core over the last
+// minute, and the longest, 99th-percentile and over-50-ms hand-overs of a batch (the time
+// the reader spends handing a batch to the user-interface thread). Exits 1 when a frame
+// was lost.
 #include "bench/link/LongestFrames.h"
 #include "data/AppProfile.h"
+#include "data/SavedRowList.h"
 #include "data/TouchFrame.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
@@ -23,13 +28,16 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// On the user-interface thread: what the main window does with a batch in this view.
+// On the user-interface thread: what the debugging session does with a batch in this view.
 class ViewSink : public AcquisitionSink
 {
 public:
@@ -38,26 +46,33 @@ public:
     {
         m_view.addBatch(frame);
         ++batches;
+        samples += frame.sampleCount;
+    }
+    void appendRows(const TouchFrame& frame, bool first, int maxRows) override
+    {
+        m_rows.appendBatch(frame, first, maxRows);
     }
     long batches = 0;
+    long long samples = 0;
 
 private:
     CWaveView& m_view;
+    SavedRowList m_rows;
 };
 
-// On the worker thread: times every hand-over of a batch to the user-interface thread.
+// On the worker thread: times every hand-over of a batch (rows and display) to the
+// user-interface thread.
 class TimedHandOver : public AcquisitionSink
 {
 public:
-    explicit TimedHandOver(AcquisitionSink& next) : m_next(next) {}
+    explicit TimedHandOver(UiThreadSink& next) : m_next(next) {}
     void batchReady(const TouchFrame& frame) override
     {
-        const Clock::time_point start = Clock::now();
-        m_next.batchReady(frame);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        longestMs = std::max(longestMs.load(), ms);
-        if (ms > 50)
-            ++over50;
+        timed([&] { m_next.batchReady(frame); });
+    }
+    void appendRows(const TouchFrame& frame, bool first, int maxRows) override
+    {
+        timed([&] { m_next.appendRows(frame, first, maxRows); });
     }
     void linkStatus(const LinkStatus& status) override { m_next.linkStatus(status); }
     void channelCountChanged(int count) override { m_next.channelCountChanged(count); }
@@ -66,12 +81,47 @@ public:
     {
         m_next.channelsLoaded(frame, mark);
     }
+    void logNotice(const QString& text) override { m_next.logNotice(text); }
 
-    std::atomic<double> longestMs{0};
-    std::atomic<long> over50{0};
+    struct Figures
+    {
+        size_t count = 0;
+        double longest = 0, p99 = 0;
+        size_t over50 = 0;
+        int mostQueued = 0;
+    };
+    Figures figures() const
+    {
+        std::lock_guard lock(m_mutex);
+        Figures f;
+        f.count = m_ms.size();
+        f.mostQueued = m_mostQueued;
+        if (m_ms.empty())
+            return f;
+        std::vector<double> sorted = m_ms;
+        std::sort(sorted.begin(), sorted.end());
+        f.longest = sorted.back();
+        f.p99 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
+        f.over50 = size_t(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 50.0));
+        return f;
+    }
 
 private:
-    AcquisitionSink& m_next;
+    template <typename F> void timed(F&& handOver)
+    {
+        const Clock::time_point start = Clock::now();
+        handOver();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const int queued = m_next.queuedBatches();
+        std::lock_guard lock(m_mutex);
+        m_ms.push_back(ms);
+        m_mostQueued = std::max(m_mostQueued, queued);
+    }
+
+    UiThreadSink& m_next;
+    mutable std::mutex m_mutex;
+    std::vector<double> m_ms; // every hand-over, in milliseconds
+    int m_mostQueued = 0;
 };
 
 double threadCpuSeconds()
@@ -81,11 +131,38 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The user-interface thread's processor time, sampled on that thread every few seconds.
+class UiLoad
+{
+public:
+    void sample(double at) { m_samples.push_back({at, threadCpuSeconds()}); }
+    // Share of a core over the last `window` seconds up to the newest sample.
+    double share(double window) const
+    {
+        if (m_samples.size() < 2)
+            return 0;
+        const Sample& last = m_samples.back();
+        auto first = std::find_if(m_samples.begin(), m_samples.end(),
+                                  [&](const Sample& s) { return s.at >= last.at - window; });
+        if (first == m_samples.end() || first->at >= last.at)
+            return 0;
+        return (last.cpu - first->cpu) / (last.at - first->at);
+    }
+
+private:
+    struct Sample
+    {
+        double at, cpu;
+    };
+    std::deque<Sample> m_samples;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int seconds = argc > 1 ? std::max(15, std::atoi(argv[1])) : 60;
+    const int seconds = argc > 1 ? std::max(30, std::atoi(argv[1])) : 120;
+    const double window = std::min(60.0, seconds / 2.0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir runtime, config;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
@@ -119,45 +196,53 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // The share of a core over the last 10 s of the run.
     const Clock::time_point begin = Clock::now();
-    double cpuAtMark = 0;
-    Clock::time_point mark;
-    QTimer::singleShot((seconds - 10) * 1000, [&] {
-        cpuAtMark = threadCpuSeconds();
-        mark = Clock::now();
-    });
-    QTimer progress;
-    QObject::connect(&progress, &QTimer::timeout, [&] {
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+    UiLoad load;
+    load.sample(0);
+    auto report = [&](const char* when) {
         const qxsim::SimStats s = sim.stats();
-        std::fprintf(stderr, "\r%4.0f s  frames sent %llu  lost %llu  longest hand-over %.1f ms ",
-                     std::chrono::duration<double>(Clock::now() - begin).count(),
-                     (unsigned long long)s.framesSent, (unsigned long long)s.framesDropped,
-                     timed.longestMs.load());
+        const TimedHandOver::Figures f = timed.figures();
+        std::printf("%s %.0f s: frames sent %llu, received %lld, lost %llu; user-interface "
+                    "thread %.1f%% of a core over the last %.0f s; hand-over longest %.2f ms, "
+                    "99th percentile %.3f ms, %zu of %zu over 50 ms; at most %d copies "
+                    "queued; %u points per series\n",
+                    when, elapsed(), (unsigned long long)s.framesSent, shown.samples,
+                    (unsigned long long)s.framesDropped, 100 * load.share(window), window,
+                    f.longest, f.p99, f.over50, f.count, f.mostQueued,
+                    view.seriesAt(CWaveView::RawData, 24)
+                        ? view.seriesAt(CWaveView::RawData, 24)->PointCount()
+                        : 0u);
+        std::fflush(stdout);
+    };
+    QTimer tick;
+    int nextReport = 300;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        load.sample(elapsed());
+        const qxsim::SimStats s = sim.stats();
+        std::fprintf(stderr, "\r%4.0f s  frames sent %llu  lost %llu  longest hand-over %.2f ms ",
+                     elapsed(), (unsigned long long)s.framesSent,
+                     (unsigned long long)s.framesDropped, timed.figures().longest);
+        if (elapsed() >= nextReport - 1 && nextReport < seconds) {
+            std::fprintf(stderr, "\n");
+            report("  at");
+            nextReport += 300;
+        }
     });
-    progress.start(5000);
-    QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
+    tick.start(5000);
+    QTimer::singleShot(seconds * 1000, &app, [&] {
+        load.sample(elapsed());
+        app.quit();
+    });
     app.exec();
-    const double uiShare = (threadCpuSeconds() - cpuAtMark) /
-                           std::chrono::duration<double>(Clock::now() - mark).count();
+    std::fprintf(stderr, "\n");
+    std::printf("compress display at 1 Mbaud, 25 channels, layout 2, %d s, %ld batches\n", seconds,
+                shown.batches);
+    report("  end");
     control.stop();
     handOver.shutDown();
     control.wait();
     const qxsim::SimStats stats = sim.stats();
     sim.stop();
-
-    unsigned points = 0;
-    for (int p = 0; p < 25; ++p)
-        if (const auto* s = view.seriesAt(CWaveView::RawData, p))
-            points = std::max(points, s->PointCount());
-    std::fprintf(stderr, "\n");
-    std::printf("compress display, %d s at 1 Mbaud, 25 channels, layout 2: %ld batches, "
-                "%u points per series\n",
-                seconds, shown.batches, points);
-    std::printf("  frames sent %llu, lost %llu\n", (unsigned long long)stats.framesSent,
-                (unsigned long long)stats.framesDropped);
-    std::printf("  user-interface thread over the last 10 s: %.1f%% of a core\n", 100 * uiShare);
-    std::printf("  longest batch hand-over: %.1f ms (%ld over 50 ms)\n", timed.longestMs.load(),
-                timed.over50.load());
     return stats.framesDropped == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <utility>
 
 namespace {
 AppProfile::Kind kindOf(int k)
@@ -44,6 +45,11 @@ CWaveView::CWaveView(QWidget* parent) : QWidget(parent)
         m_ownChannelColours[ch] = profile.tkColor(ch);
     m_thresholdChoice = profile.thresholdLines();
     m_clock.start();
+    m_redrawTimer.setSingleShot(true);
+    connect(&m_redrawTimer, &QTimer::timeout, this, [this] {
+        releaseCharts();
+        refreshReadout();
+    });
     createCharts(profile);
     buildMenu();
     layoutCharts();
@@ -196,8 +202,10 @@ void CWaveView::addBatch(const TouchFrame& frame)
     bool shown[kKinds];
     for (int k = 0; k < kKinds; ++k) {
         shown[k] = !m_charts[k]->isHidden();
-        if (shown[k])
+        if (shown[k] && !m_held[k]) {
             m_charts[k]->SuspendRefresh();
+            m_held[k] = true;
+        }
     }
     for (int k = 0; k < kKinds; ++k) {
         if (!shown[k])
@@ -240,11 +248,30 @@ void CWaveView::addBatch(const TouchFrame& frame)
             removeSeries(k, p);
     }
     fitAutoRanges();
-    for (int k = 0; k < kKinds; ++k)
-        if (shown[k])
-            m_charts[k]->ResumeRefresh();
+    // A full redraw of a long run takes a good part of the interval: drawing every batch
+    // of a burst would keep the user-interface thread from everything else.
+    if (m_pacer.changed(m_clock.elapsed()))
+        releaseCharts();
+    else if (!m_redrawTimer.isActive())
+        m_redrawTimer.start(m_pacer.dueIn(m_clock.elapsed()));
     updateLevelLines();
     refreshReadout();
+}
+
+void CWaveView::releaseCharts()
+{
+    m_redrawTimer.stop();
+    for (int k = 0; k < kKinds; ++k)
+        if (std::exchange(m_held[k], false))
+            m_charts[k]->ResumeRefresh();
+    m_pacer.drawn(m_clock.elapsed());
+}
+
+void CWaveView::setRedrawInterval(int ms)
+{
+    m_pacer.setInterval(ms);
+    if (m_pacer.pending())
+        m_redrawTimer.start(m_pacer.dueIn(m_clock.elapsed()));
 }
 
 void CWaveView::removeSeries(int kind, int position)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/Channels.h"
+#include "display/RedrawPacer.h"
 #include "display/ThresholdLevels.h"
 #include "display/chart/PlotAutoRange.h"
 #include "display/ui/WaveDialogs.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -51,8 +53,13 @@ public:
     explicit CWaveView(QWidget* parent = nullptr);
     ~CWaveView() override;
 
-    // Message 1124: a batch is in the record; copied before returning.
+    // Message 1124: a batch is in the record; copied before returning. The charts redraw
+    // at most once per redraw interval: batches closer together are drawn together by the
+    // interval's end.
     void addBatch(const TouchFrame& frame);
+    int redrawInterval() const { return m_pacer.interval(); }
+    // 0 draws every batch as it comes.
+    void setRedrawInterval(int ms);
     // Messages 1125..1127: the pane changed bit `kind` of the display layout to `state`.
     void onDisplayLayoutChanged(int kind, bool state);
     // Message 1129 and "清屏": every series leaves the three charts.
@@ -133,6 +140,8 @@ private:
     void updateLevelLines();
     void fitAutoRanges();
     void refreshReadout();
+    // Lets the charts held since a paced batch redraw.
+    void releaseCharts();
 
     std::array<CPlotCtrl*, kKinds> m_charts{};
     std::array<CPlotLineSeries*, kKinds * kPositions> m_series{};
@@ -158,6 +167,9 @@ private:
     bool m_paused = false;
     int m_menuChart = Differ;
     std::optional<double> m_cursorSample; // the sample read out, none: no readout
+    RedrawPacer m_pacer;
+    QTimer m_redrawTimer;              // draws the held charts when their redraw is due
+    std::array<bool, kKinds> m_held{}; // suspended by a batch whose redraw is held
 
     WaveNoDialogs m_noDialogs;
     WaveDialogs* m_dialogs = &m_noDialogs;

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,13 @@ public:
                      (unsigned long long)health.emptyReads,
                      (unsigned long long)health.reconnections);
         m_progressShown = true;
+    }
+    // A line of its own between the progress lines.
+    void notice(const char* text)
+    {
+        std::lock_guard lock(m_printMutex);
+        clearProgressLocked();
+        std::fprintf(stderr, "%s\n", text);
     }
     void clearProgress()
     {
@@ -263,12 +271,16 @@ int cliRecord(const QStringList& args)
     control.start(settings);
     QElapsedTimer streaming; // the time limit counts from the connection
     qint64 lastProgress = -1000;
+    bool toldWriterBehind = false;
     while (!control.isIdle()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!streaming.isValid() && recorder.connected())
             streaming.start();
         // A file that cannot be written ends the run: what follows could not be kept.
         const bool writeFailed = stream && !stream->flush();
+        if (stream && stream->writerBehind() && !std::exchange(toldWriterBehind, true))
+            recorder.notice("the disk is slower than the link: reading waits for the file, "
+                            "so the target may drop frames");
         if (g_interrupted || writeFailed ||
             (seconds > 0 && streaming.isValid() && streaming.elapsed() >= seconds * 1000))
             control.stop();

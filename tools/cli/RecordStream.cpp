@@ -15,10 +15,30 @@ void RecordStream::addBatch(const TouchFrame& frame, int samples)
     for (int s = 0; s < samples; ++s)
         text += SavedRowList::sampleLine(frame, s);
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_queued.size() >= m_maxQueued && !m_closed) {
+            m_writerBehind = true;
+            m_drained.wait(lock, [&] { return m_queued.size() < m_maxQueued || m_closed; });
+        }
+        if (m_closed)
+            return; // nothing more can be written
         m_queued += text;
     }
     m_rows += samples;
+}
+
+qsizetype RecordStream::queuedBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queued.size();
+}
+
+void RecordStream::close()
+{
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_queued.clear();
+    m_drained.notify_all();
 }
 
 bool RecordStream::flush()
@@ -26,13 +46,18 @@ bool RecordStream::flush()
     {
         std::lock_guard lock(m_mutex);
         m_outbound.swap(m_queued);
+        m_drained.notify_all();
     }
     const bool ok = m_outbound.isEmpty() || m_writer.append(m_outbound);
     m_outbound.resize(0); // keeps its capacity for the next round
+    if (!ok)
+        close();
     return ok;
 }
 
 bool RecordStream::finish()
 {
-    return flush() && m_rows > 0 && m_writer.finish();
+    const bool ok = flush();
+    close();
+    return ok && m_rows > 0 && m_writer.finish();
 }

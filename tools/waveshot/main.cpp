@@ -175,6 +175,9 @@ int main(int argc, char** argv)
     view.onDisplayLayoutChanged(0, bits & 1);
     if (cli.isSet(compress))
         view.runCommand(CWaveView::kCmdCompress);
+    // Batches come here far faster than a screen shows them: each shot must show every batch
+    // fed so far, not the last one the redraw pace let through.
+    view.setRedrawInterval(0);
 
     auto frame = std::make_unique<TouchFrame>();
     frame->channelCount = uint8_t(rec.channels.size());
