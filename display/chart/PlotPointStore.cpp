@@ -293,7 +293,12 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
             const PlotPointChunk& chunk = chunkOf(s);
             const unsigned base = s & ~kChunkMask;
             const unsigned end = std::min(e - base, chunk.capacity());
-            chunk.forEach(s - base, end, [&](double x, double y) { push(toX(x), toY(y)); });
+            // Inlined into each of forEach's loops: called as a function, it reloaded the
+            // mappings from memory for every point.
+            chunk.forEach(
+                s - base, end, [&](double x, double y) __attribute__((always_inline)) {
+                    push(toX(x), toY(y));
+                });
             s = base + end;
         }
         return;
