@@ -235,8 +235,9 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
         const unsigned end = std::min(e - base, chunk.capacity());
         unsigned k = s - base;
         if (const double step = chunk.computedStep(); step > 0) {
-            // Computed x: the index follows from the bound, corrected by the exact values.
-            const double guess = std::ceil((bound - chunk.x(k)) / step);
+            // Computed x: the index follows from the bound, corrected by the exact values
+            // (so a guess made with the inverse step, off by one at worst, is as good).
+            const double guess = std::ceil((bound - chunk.x(k)) * chunk.computedStepInverse());
             if (guess > 0)
                 k += unsigned(std::min(guess, double(end - k)));
             while (k > s - base && chunk.x(k - 1) >= bound)
