@@ -341,7 +341,8 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         return xs.inverted ? pixel - xs.end : xs.start - pixel;
     };
     const double pixelSpan = len ? span / len : 0;
-    auto runEnd = [&](unsigned i, int c, int& next) {
+    auto runEnd = [&](unsigned i, int c, int& next) __attribute__((always_inline))
+    {
         if (i == last)
             return last + 1;
         if (span == 0 || len == 0)
