@@ -47,7 +47,8 @@ PlotPointChunk::PlotPointChunk(unsigned capacity)
 
 PlotPointChunk::PlotPointChunk(const PlotPointChunk& from, unsigned capacity)
     : m_capacity(capacity), m_used(std::min(from.m_used, capacity)), m_x0(from.m_x0),
-      m_step(from.m_step), m_base(from.m_base), m_defined(std::min(from.m_defined, capacity)),
+      m_step(from.m_step), m_stepInverse(from.m_stepInverse), m_base(from.m_base),
+      m_defined(std::min(from.m_defined, capacity)),
       m_xf(copyOf(from.m_xf.get(), from.m_used, capacity)),
       m_xd(copyOf(from.m_xd.get(), from.m_used, capacity)),
       m_yf(copyOf(from.m_yf.get(), from.m_used, capacity)),
@@ -85,10 +86,10 @@ void PlotPointChunk::setX(unsigned k, double x)
     if (k == m_defined && m_defined < 2) {
         if (m_defined == 0) {
             m_x0 = x;
-            m_step = 0;
+            setStep(0);
         } else {
             m_x0 = this->x(0);
-            m_step = x - m_x0;
+            setStep(x - m_x0);
         }
         m_base = 0;
         if (std::isfinite(m_step) && same(this->x(k), x)) {
@@ -216,7 +217,8 @@ void PlotPointChunk::reset()
 {
     m_used = m_defined = 0;
     m_base = 0;
-    m_x0 = m_step = 0;
+    m_x0 = 0;
+    setStep(0);
     m_xf.reset();
     m_xd.reset();
     if (m_yd) {

@@ -73,6 +73,8 @@ public:
     }
     // The step between points when x is computed (no x column held), else 0.
     double computedStep() const { return m_xf || m_xd ? 0 : m_step; }
+    // 1 / computedStep(), kept so that finding a point by its x needs no division.
+    double computedStepInverse() const { return m_xf || m_xd ? 0 : m_stepInverse; }
 
     void set(unsigned k, double x, double y)
     {
@@ -100,6 +102,11 @@ public:
 
 private:
     void setX(unsigned k, double x);
+    void setStep(double step)
+    {
+        m_step = step;
+        m_stepInverse = step != 0 ? 1 / step : 0;
+    }
     void setY(unsigned k, double y)
     {
         if (m_yf && !storeFloat(m_yf.get(), k, y))
@@ -126,6 +133,7 @@ private:
     // Regular x: x(k) = m_x0 + (k + m_base) * m_step for the first m_defined slots.
     double m_x0 = 0;
     double m_step = 0;
+    double m_stepInverse = 0; // set with m_step by setStep()
     int64_t m_base = 0;
     unsigned m_defined = 0;
     std::unique_ptr<float[]> m_xf;

@@ -235,8 +235,9 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
         const unsigned end = std::min(e - base, chunk.capacity());
         unsigned k = s - base;
         if (const double step = chunk.computedStep(); step > 0) {
-            // Computed x: the index follows from the bound, corrected by the exact values.
-            const double guess = std::ceil((bound - chunk.x(k)) / step);
+            // Computed x: the index follows from the bound, corrected by the exact values
+            // (so a guess made with the inverse step, off by one at worst, is as good).
+            const double guess = std::ceil((bound - chunk.x(k)) * chunk.computedStepInverse());
             if (guess > 0)
                 k += unsigned(std::min(guess, double(end - k)));
             while (k > s - base && chunk.x(k - 1) >= bound)
@@ -293,7 +294,12 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
             const PlotPointChunk& chunk = chunkOf(s);
             const unsigned base = s & ~kChunkMask;
             const unsigned end = std::min(e - base, chunk.capacity());
-            chunk.forEach(s - base, end, [&](double x, double y) { push(toX(x), toY(y)); });
+            // Inlined into each of forEach's loops: called as a function, it reloaded the
+            // mappings from memory for every point.
+            chunk.forEach(
+                s - base, end, [&](double x, double y) __attribute__((always_inline)) {
+                    push(toX(x), toY(y));
+                });
             s = base + end;
         }
         return;
@@ -335,7 +341,8 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
         return xs.inverted ? pixel - xs.end : xs.start - pixel;
     };
     const double pixelSpan = len ? span / len : 0;
-    auto runEnd = [&](unsigned i, int c, int& next) {
+    auto runEnd = [&](unsigned i, int c, int& next) __attribute__((always_inline))
+    {
         if (i == last)
             return last + 1;
         if (span == 0 || len == 0)

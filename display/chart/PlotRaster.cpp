@@ -112,11 +112,18 @@ void PlotRaster::vertical(int x, int yFrom, int yTo, QRgb colour)
 
 void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
 {
+    // A curve inside the clip (the usual case) is tested once here rather than at both
+    // ends of every segment; line() would step it the same way.
+    const bool allInside = !m_clip.isEmpty() && std::all_of(points, points + count,
+                                                            [this](QPoint p) { return inside(p); });
     // A single vertex draws nothing: there is no line to see.
     for (int i = 0; i + 1 < count;) {
         const int x = points[i].x();
         if (points[i + 1].x() != x) {
-            line(points[i], points[i + 1], colour);
+            if (allInside)
+                lineInside(points[i], points[i + 1], colour);
+            else
+                line(points[i], points[i + 1], colour);
             ++i;
             continue;
         }
