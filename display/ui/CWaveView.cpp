@@ -261,10 +261,12 @@ void CWaveView::addBatch(const TouchFrame& frame)
 void CWaveView::releaseCharts()
 {
     m_redrawTimer.stop();
+    const int64_t start = m_clock.elapsed();
     for (int k = 0; k < kKinds; ++k)
         if (std::exchange(m_held[k], false))
-            m_charts[k]->ResumeRefresh();
-    m_pacer.drawn(m_clock.elapsed());
+            m_charts[k]->ResumeRefresh(); // draws the chart's image at once
+    const int64_t end = m_clock.elapsed();
+    m_pacer.drawn(end, end - start);
 }
 
 void CWaveView::setRedrawInterval(int ms)

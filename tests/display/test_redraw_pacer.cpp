@@ -1,5 +1,6 @@
 #include "display/RedrawPacer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -66,4 +67,44 @@ TEST(RedrawPacerTest, HeldRedrawDoneStartsANewInterval)
     EXPECT_FALSE(pacer.changed(50));
     EXPECT_EQ(pacer.dueIn(50), 30);
     EXPECT_EQ(RedrawPacer(-5).interval(), 0);
+}
+
+TEST(RedrawPacerTest, LongRedrawsStretchTheIntervalSoDrawingStaysATenthOfTheTime)
+{
+    const struct
+    {
+        const char* name;
+        int interval;
+        int64_t cost;
+        int gap; // wait after the redraw before the next one
+    } cases[] = {
+        {"a quick redraw keeps the interval", 40, 2, 40},
+        {"a redraw of a ninth of the interval keeps it", 40, 4, 40},
+        {"a 30 ms redraw waits 270 ms", 40, 30, 270},
+        {"a very slow redraw waits at most a second", 40, 500, 1000},
+        {"an interval above a second is kept", 1500, 500, 1500},
+        {"interval 0 draws every change however slow", 0, 500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedrawPacer pacer(c.interval);
+        ASSERT_TRUE(pacer.changed(0));
+        pacer.drawn(c.cost, c.cost);
+        EXPECT_EQ(pacer.gap(), c.gap);
+        // Just before the gap ends a change is held; the held redraw is due at its end.
+        const int64_t justBefore = c.cost + std::max(c.gap - 1, 0);
+        if (c.gap > 0) {
+            EXPECT_FALSE(pacer.changed(justBefore));
+            EXPECT_EQ(pacer.dueIn(justBefore), 1);
+        } else {
+            EXPECT_TRUE(pacer.changed(justBefore));
+        }
+    }
+    // A quick redraw after a slow one brings the pace back.
+    RedrawPacer pacer(40);
+    pacer.drawn(0, 100);
+    EXPECT_EQ(pacer.gap(), 900);
+    pacer.drawn(900, 1);
+    EXPECT_EQ(pacer.gap(), 40);
+    EXPECT_TRUE(pacer.changed(940));
 }
