@@ -76,6 +76,9 @@ private:
 std::unique_ptr<CWaveView> makeView()
 {
     auto view = std::make_unique<CWaveView>();
+    // Every batch drawn: the figures are the cost of a batch with its redraw, not of a batch
+    // whose redraw the view's pacing holds back in a tight loop.
+    view->setRedrawInterval(0);
     view->resize(1920, 1080);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
