@@ -216,18 +216,18 @@ void CMainFrame::buildPanes()
     thresholdScroll->setFrameShape(QFrame::NoFrame);
     thresholdScroll->setMinimumHeight(1);
     thresholdScroll->setWidget(m_page->thresholds());
-    m_thresholdDock =
-        addPane(new QDockWidget(tr("通道设置"), this), "thresholdPane", Qt::BottomDockWidgetArea);
+    m_thresholdDock = addPane(new QDockWidget(ResourceSet::paneTitle(cmd::ViewThresholdPane), this),
+                              "thresholdPane", Qt::BottomDockWidgetArea);
     m_thresholdDock->setWidget(thresholdScroll);
     resizeDocks({m_thresholdDock}, {int(150 * scale)}, Qt::Vertical);
 
-    m_gridDock =
-        addPane(new QDockWidget(tr("用户设置"), this), "gridPane", Qt::RightDockWidgetArea);
+    m_gridDock = addPane(new QDockWidget(ResourceSet::paneTitle(cmd::ViewGridPane), this),
+                         "gridPane", Qt::RightDockWidgetArea);
     m_gridDock->setWidget(m_page->grid());
     m_gridDock->setMinimumWidth(int(300 * scale));
 
     m_displayDock = new CDisplaySettingsWnd(*m_session, this);
-    m_displayDock->setWindowTitle(tr("显示设置"));
+    m_displayDock->setWindowTitle(ResourceSet::paneTitle(cmd::ViewDisplayPane));
     m_displayDock->setMinimumWidth(int(300 * scale));
     addPane(m_displayDock, "displayPane", Qt::LeftDockWidgetArea);
     m_session->setDisplayPane(m_displayDock);

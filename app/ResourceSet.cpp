@@ -137,6 +137,17 @@ int ResourceSet::languageCommand(const QString& choice)
     return cmd::LanguageSystem;
 }
 
+QString ResourceSet::paneTitle(int viewCommand)
+{
+    // The full set holds every pane entry; the reduced set repeats them.
+    const ResourceSet full(1);
+    for (const MenuDescription& menu : full.menus())
+        for (const MenuEntry& entry : menu.entries)
+            if (entry.id == viewCommand)
+                return shown(entry.caption);
+    return {};
+}
+
 QString ResourceSet::shown(const QString& text)
 {
     return QCoreApplication::translate("ResourceSet", text.toUtf8().constData());

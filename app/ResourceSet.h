@@ -49,6 +49,9 @@ public:
     static QString languageChoice(int id);
     static int languageCommand(const QString& choice);
 
+    // The title of a docking pane: the caption of the 视图 entry that shows or hides it.
+    static QString paneTitle(int viewCommand);
+
     // A title or caption of the tables as the user reads it (translated when a translation
     // is installed; the tables themselves keep the source texts).
     static QString shown(const QString& text);

@@ -42,18 +42,6 @@
         <translation>Key Statistics</translation>
     </message>
     <message>
-        <source>通道设置</source>
-        <translation>Channel Settings</translation>
-    </message>
-    <message>
-        <source>用户设置</source>
-        <translation>User Settings</translation>
-    </message>
-    <message>
-        <source>显示设置</source>
-        <translation>Display Settings</translation>
-    </message>
-    <message>
         <source>语言设置将在下次启动时生效。</source>
         <translation>The language setting takes effect at the next start.</translation>
     </message>
