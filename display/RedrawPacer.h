@@ -9,14 +9,15 @@
 // drawn. Times are milliseconds on any steady clock.
 //
 // A redraw that takes long (a long run in compress display, a slow machine) stretches the
-// interval after it, so that drawing keeps to about a tenth of the thread's time and the
-// thread stays free for the link and the user; the newest data is never more than a
-// second behind on the screen.
+// interval after it, so that drawing keeps to about a twelfth of the thread's time: with
+// the appending and readouts of every batch besides, the thread stays under a tenth busy
+// and free for the link and the user. The newest data is never more than a second behind
+// on the screen.
 class RedrawPacer
 {
 public:
     static constexpr int kDefaultIntervalMs = 40; // about the pace of a screen
-    static constexpr int kDrawShareDivisor = 10;  // drawing takes at most 1/10 of the time
+    static constexpr int kDrawShareDivisor = 12;  // drawing takes at most 1/12 of the time
     static constexpr int kLongestIntervalMs = 1000;
 
     explicit RedrawPacer(int intervalMs = kDefaultIntervalMs) { setInterval(intervalMs); }

@@ -69,7 +69,7 @@ TEST(RedrawPacerTest, HeldRedrawDoneStartsANewInterval)
     EXPECT_EQ(RedrawPacer(-5).interval(), 0);
 }
 
-TEST(RedrawPacerTest, LongRedrawsStretchTheIntervalSoDrawingStaysATenthOfTheTime)
+TEST(RedrawPacerTest, LongRedrawsStretchTheIntervalSoDrawingStaysATwelfthOfTheTime)
 {
     const struct
     {
@@ -79,8 +79,9 @@ TEST(RedrawPacerTest, LongRedrawsStretchTheIntervalSoDrawingStaysATenthOfTheTime
         int gap; // wait after the redraw before the next one
     } cases[] = {
         {"a quick redraw keeps the interval", 40, 2, 40},
-        {"a redraw of a ninth of the interval keeps it", 40, 4, 40},
-        {"a 30 ms redraw waits 270 ms", 40, 30, 270},
+        {"a redraw of an eleventh of the interval keeps it", 40, 3, 40},
+        {"a slightly longer one stretches it", 40, 4, 44},
+        {"a 30 ms redraw waits 330 ms", 40, 30, 330},
         {"a very slow redraw waits at most a second", 40, 500, 1000},
         {"an interval above a second is kept", 1500, 500, 1500},
         {"interval 0 draws every change however slow", 0, 500, 0},
@@ -102,9 +103,9 @@ TEST(RedrawPacerTest, LongRedrawsStretchTheIntervalSoDrawingStaysATenthOfTheTime
     }
     // A quick redraw after a slow one brings the pace back.
     RedrawPacer pacer(40);
-    pacer.drawn(0, 100);
-    EXPECT_EQ(pacer.gap(), 900);
-    pacer.drawn(900, 1);
+    pacer.drawn(0, 50);
+    EXPECT_EQ(pacer.gap(), 550);
+    pacer.drawn(550, 1);
     EXPECT_EQ(pacer.gap(), 40);
-    EXPECT_TRUE(pacer.changed(940));
+    EXPECT_TRUE(pacer.changed(590));
 }
