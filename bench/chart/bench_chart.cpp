@@ -3,6 +3,7 @@
 
 #include "data/AppProfile.h"
 #include "data/TouchFrame.h"
+#include "display/chart/PlotBands.h"
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -315,6 +317,17 @@ BENCHMARK(BM_CompressBatch100k)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// What splitting a redraw's curves into column bands costs by itself: handing a band to
+// a helper thread and waiting for it, with nothing to draw.
+void BM_BandsJoin(benchmark::State& state)
+{
+    std::atomic<int> columns{0};
+    for (auto _ : state)
+        PlotBands::run(0, 1919, [&columns](int left, int right) { columns += right - left + 1; });
+    state.counters["bands"] = PlotBands::bandsFor(1920);
+}
+BENCHMARK(BM_BandsJoin)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

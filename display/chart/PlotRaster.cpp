@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-PlotRaster::PlotRaster(QImage& image, const QRect& clip)
-    : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_clip(clip & image.rect()),
+PlotRaster::PlotRaster(const PlotPixels& pixels, const QRect& clip)
+    : m_bits(pixels.bits), m_stride(pixels.stride), m_clip(clip & pixels.rect),
       m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()), m_bottom(m_clip.bottom())
 {
-    Q_ASSERT(image.depth() == 32);
 }
 
 void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
@@ -112,18 +111,20 @@ void PlotRaster::vertical(int x, int yFrom, int yTo, QRgb colour)
 
 void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
 {
-    // A curve inside the clip (the usual case) is tested once here rather than at both
-    // ends of every segment; line() would step it the same way.
-    const bool allInside = !m_clip.isEmpty() && std::all_of(points, points + count,
-                                                            [this](QPoint p) { return inside(p); });
-    // A single vertex draws nothing: there is no line to see.
+    if (m_clip.isEmpty() || count < 2)
+        return; // a single vertex draws nothing: there is no line to see
+    // Nearly every segment lies inside the clip and is stepped without per-pixel tests;
+    // line() would step it the same way. Each vertex is tested once.
+    bool startInside = inside(points[0]);
     for (int i = 0; i + 1 < count;) {
         const int x = points[i].x();
         if (points[i + 1].x() != x) {
-            if (allInside)
+            const bool endInside = inside(points[i + 1]);
+            if (startInside && endInside)
                 lineInside(points[i], points[i + 1], colour);
             else
                 line(points[i], points[i + 1], colour);
+            startInside = endInside;
             ++i;
             continue;
         }
@@ -134,8 +135,8 @@ void PlotRaster::polyline(const QPoint* points, int count, QRgb colour)
             hi = std::max(hi, points[i].y());
         }
         --i; // the run's last vertex starts the next segment
-        if (!m_clip.isEmpty())
-            vertical(x, lo, hi, colour);
+        startInside = inside(points[i]);
+        vertical(x, lo, hi, colour);
     }
 }
 

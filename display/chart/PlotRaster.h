@@ -4,13 +4,29 @@
 #include <QPoint>
 #include <QRect>
 
+// The pixels of a 32-bit image, fetched once. QImage::bits() may copy a shared image and
+// counts every call: drawing on several threads takes the pixels once, beforehand.
+struct PlotPixels
+{
+    explicit PlotPixels(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), rect(image.rect())
+    {
+        Q_ASSERT(image.isNull() || image.depth() == 32);
+    }
+
+    uchar* bits;
+    qsizetype stride;
+    QRect rect;
+};
+
 // One-pixel solid lines written straight into a 32-bit image. Every segment includes
 // both end pixels and is stepped the same way however it is clipped, so a curve drawn
 // piece by piece gives exactly the pixels of the curve drawn at once.
 class PlotRaster
 {
 public:
-    PlotRaster(QImage& image, const QRect& clip);
+    PlotRaster(QImage& image, const QRect& clip) : PlotRaster(PlotPixels(image), clip) {}
+    PlotRaster(const PlotPixels& pixels, const QRect& clip);
 
     void line(QPoint a, QPoint b, QRgb colour);
     // The segments between consecutive points; those on one pixel column are drawn as the

@@ -1,5 +1,6 @@
 #include "display/ui/chart/CPlotCtrl.h"
 
+#include "display/chart/PlotBands.h"
 #include "display/chart/PlotRaster.h"
 #include "display/chart/PlotReadout.h"
 #include "display/chart/PlotZoom.h"
@@ -159,22 +160,28 @@ void CPlotCtrl::drawChart(PlotRect area)
     }
     const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
     bool labels = false;
+    bool banded = true;
     for (auto& [id, s] : m_series) {
         s->setDrawingRect(seriesRect);
-        s->drawAll(m_image);
+        banded = banded && s->drawsInBands();
         if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
             labels = labels || !base->pointLabels().empty();
     }
-    if (const CPlotAxis* left = axis(PlotSlot::Left); left && !m_levels.empty()) {
-        PlotRaster inside(m_image, QRect(m_plot.left + 1, m_plot.top + 1, m_plot.width() - 1,
-                                         m_plot.height() - 1));
-        for (const PlotLevelLine& l : m_levels) {
-            const int y = left->ValueToPixel(l.value);
-            if (l.dotted)
-                inside.dottedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
-            else
-                inside.dashedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
-        }
+    if (banded) {
+        // The curves and the level lines over them, band by band at once; within a band in
+        // the same order as drawn whole, so every pixel ends the same.
+        const PlotPixels pixels(m_image);
+        PlotBands::run(seriesRect.left, seriesRect.right - 1, [&](int left, int right) {
+            for (const auto& [id, s] : m_series)
+                s->drawColumns(pixels, left, right);
+            drawLevelLines(pixels, left, right);
+        });
+        for (auto& [id, s] : m_series)
+            s->noteDrawn();
+    } else {
+        for (auto& [id, s] : m_series)
+            s->drawAll(m_image);
+        drawLevelLines(PlotPixels(m_image), seriesRect.left, seriesRect.right - 1);
     }
     if (labels || m_legend.visible) {
         QPainter painter(&m_image);
@@ -183,6 +190,24 @@ void CPlotCtrl::drawChart(PlotRect area)
             s->drawPointLabels(painter);
         painter.setClipping(false);
         m_legend.draw(painter);
+    }
+}
+
+void CPlotCtrl::drawLevelLines(const PlotPixels& pixels, int left, int right) const
+{
+    const CPlotAxis* axis = this->axis(PlotSlot::Left);
+    if (!axis || m_levels.empty())
+        return;
+    const QRect inside(m_plot.left + 1, m_plot.top + 1, m_plot.width() - 1, m_plot.height() - 1);
+    PlotRaster raster(pixels,
+                      inside & QRect(QPoint(left, inside.top()), QPoint(right, inside.bottom())));
+    for (const PlotLevelLine& l : m_levels) {
+        const int y = axis->ValueToPixel(l.value);
+        // The pattern counts from the plot's left edge whatever part is drawn.
+        if (l.dotted)
+            raster.dottedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
+        else
+            raster.dashedHorizontal(y, m_plot.left + 1, m_plot.right - 1, l.rgb);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+struct PlotPixels;
+
 // A line chart window. Everything is drawn into an off-screen image that paint only
 // copies; changes are bracketed by SuspendRefresh / ResumeRefresh so that many of them
 // cost one redraw.
@@ -100,6 +102,8 @@ protected:
 private:
     void drawBackground(QPainter& painter);
     void drawChart(PlotRect area);
+    // The level lines' pixels in the columns [left, right].
+    void drawLevelLines(const PlotPixels& pixels, int left, int right) const;
     void placeScrollBars();
     PlotOverlay::Colours overlayColours() const { return {m_title.colour, m_background, m_border}; }
     // Repaints where the cursor and box were and where they go now.

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 std::atomic<unsigned> g_nextSeriesId{0};
@@ -286,44 +287,113 @@ void CPlotLineSeries::drawSmooth(QImage& image, const QRect& clip) const
     painter.drawPath(path);
 }
 
-void CPlotLineSeries::drawAll(QImage& image)
+bool CPlotLineSeries::drawnRange(unsigned& first, unsigned& last) const
 {
-    if (!m_visible || image.isNull() || !m_hAxis || !m_vAxis)
-        return;
-    unsigned first = 0, last = 0;
     if (!visibleIndexRange(first, last))
-        return;
-    // One point more on each side: the segments entering and leaving the plot.
+        return false;
     if (first > 0)
         --first;
     if (last + 1 < m_points.count())
         ++last;
-    const QRect clip = clipOf(m_drawRect);
-    if (first == last) {
-        m_lastDrawn = last;
+    return true;
+}
+
+void CPlotLineSeries::narrowToColumns(int left, int right, unsigned& first, unsigned& last) const
+{
+    if (m_points.ordering() != PlotPointStore::ByX)
+        return; // no order to search: every band walks all points, clipped
+    // Pixel columns follow the point order, backwards on an inverted axis.
+    const PlotScale xs = m_hAxis->scale();
+    const PlotPixelMapper toX(xs);
+    const int dir = xs.inverted ? -1 : 1;
+    const int lo = dir > 0 ? left : -right, hi = dir > 0 ? right : -left;
+    auto firstAtLeast = [&](int bound) {
+        unsigned a = first, b = last + 1;
+        while (a < b) {
+            const unsigned mid = a + (b - a) / 2;
+            if (dir * toX(m_points.xAt(mid)) < bound)
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        return a;
+    };
+    const unsigned in = firstAtLeast(lo);      // the first point at or past the band's start
+    const unsigned out = firstAtLeast(hi + 1); // the first point past its end
+    // The point before the band starts the segment entering it; the one past the band ends
+    // the segment leaving it. Both lie in columns outside the band, so the partial columns
+    // a narrowed trace gives them are never seen.
+    if (in > first)
+        first = in - 1;
+    if (out < last)
+        last = out;
+}
+
+void CPlotLineSeries::drawColumns(const PlotPixels& image, int left, int right) const
+{
+    if (!canDraw() || image.rect.isEmpty())
         return;
-    }
-    if (m_smooth) {
-        drawSmooth(image, clip);
-        m_lastDrawn = m_points.count() - 1;
+    unsigned first = 0, last = 0;
+    if (!drawnRange(first, last))
         return;
-    }
+    const QRect clip =
+        clipOf(m_drawRect) & QRect(QPoint(left, m_drawRect.top), QPoint(right, m_drawRect.bottom));
+    if (clip.isEmpty())
+        return;
+    // The shadow is the curve moved by its depth: its points reach a little further.
+    const int reach = m_shadow ? std::abs(m_shadowDepth) : 0;
+    narrowToColumns(clip.left() - reach, clip.right() + reach, first, last);
+    if (first >= last)
+        return;
     std::vector<QPoint>& pts = scratch();
     m_points.tracePixels(first, last, m_hAxis->scale(), m_vAxis->scale(), pts);
+    PlotRaster raster(image, clip);
     if (m_shadow) {
         std::vector<QPoint> shade(pts);
         for (QPoint& p : shade)
             p += QPoint(m_shadowDepth, m_shadowDepth);
-        if (plainPen())
-            PlotRaster(image, clip).polyline(shade.data(), int(shade.size()), m_shadowColour.rgb());
-        else
-            drawWithPainter(image, shade, m_shadowColour, clip);
+        raster.polyline(shade.data(), int(shade.size()), m_shadowColour.rgb());
     }
-    if (plainPen())
-        PlotRaster(image, clip).polyline(pts.data(), int(pts.size()), m_colour.rgb());
-    else
-        drawWithPainter(image, pts, m_colour, clip);
-    m_lastDrawn = last;
+    raster.polyline(pts.data(), int(pts.size()), m_colour.rgb());
+}
+
+void CPlotLineSeries::noteDrawn()
+{
+    unsigned first = 0, last = 0;
+    if (canDraw() && drawnRange(first, last))
+        m_lastDrawn = m_smooth ? m_points.count() - 1 : last;
+}
+
+void CPlotLineSeries::drawAll(QImage& image)
+{
+    if (!canDraw() || image.isNull())
+        return;
+    if (drawsInBands()) {
+        const QRect clip = clipOf(m_drawRect);
+        drawColumns(PlotPixels(image), clip.left(), clip.right());
+        noteDrawn();
+        return;
+    }
+    unsigned first = 0, last = 0;
+    if (!drawnRange(first, last))
+        return;
+    const QRect clip = clipOf(m_drawRect);
+    if (first != last) {
+        if (m_smooth) {
+            drawSmooth(image, clip);
+        } else {
+            std::vector<QPoint>& pts = scratch();
+            m_points.tracePixels(first, last, m_hAxis->scale(), m_vAxis->scale(), pts);
+            if (m_shadow) {
+                std::vector<QPoint> shade(pts);
+                for (QPoint& p : shade)
+                    p += QPoint(m_shadowDepth, m_shadowDepth);
+                drawWithPainter(image, shade, m_shadowColour, clip);
+            }
+            drawWithPainter(image, pts, m_colour, clip);
+        }
+    }
+    noteDrawn();
 }
 
 void CPlotLineSeries::drawNew()

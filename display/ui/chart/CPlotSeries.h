@@ -14,6 +14,7 @@ class CPlotAxis;
 class CPlotCtrl;
 class QMouseEvent;
 class QPainter;
+struct PlotPixels;
 
 // A label drawn beside one point; the program attaches none.
 struct CPlotPointLabel
@@ -51,6 +52,13 @@ public:
     virtual void drawLegendSample(QPainter& painter, const QRect& box) const = 0;
     virtual void drawNew() = 0;
     virtual void drawAll(QImage& image) = 0;
+    // A curve of plain one-pixel lines can be drawn band by band (see PlotBands):
+    // drawColumns writes only its pixels in the columns [left, right] of the drawing rect,
+    // so bands of one image may be drawn on several threads at once. Once the bands cover
+    // every column, noteDrawn counts the points as drawn, as drawAll does.
+    virtual bool drawsInBands() const { return false; }
+    virtual void drawColumns(const PlotPixels& /*image*/, int /*left*/, int /*right*/) const {}
+    virtual void noteDrawn() {}
     virtual void drawPointLabels(QPainter& painter) const = 0;
     virtual void notifyMouse(QMouseEvent* event) = 0;
     virtual void SetOrdering(int ordering) = 0;
@@ -157,9 +165,19 @@ public:
     void drawLegendSample(QPainter& painter, const QRect& box) const override;
     void drawNew() override;
     void drawAll(QImage& image) override;
+    bool drawsInBands() const override { return !m_smooth && plainPen(); }
+    void drawColumns(const PlotPixels& image, int left, int right) const override;
+    void noteDrawn() override;
 
 private:
     bool plainPen() const { return m_penWidth <= 1 && m_penStyle == 0; }
+    bool canDraw() const { return m_visible && m_hAxis && m_vAxis; }
+    // The visible points with one more on each side: the segments entering and leaving
+    // the plot.
+    bool drawnRange(unsigned& first, unsigned& last) const;
+    // Narrows [first, last] to the points whose segments reach the columns [left, right],
+    // keeping the segments that enter and leave them.
+    void narrowToColumns(int left, int right, unsigned& first, unsigned& last) const;
     void drawWithPainter(QImage& image, const std::vector<QPoint>& pts, const QColor& colour,
                          const QRect& clip) const;
     void drawSmooth(QImage& image, const QRect& clip) const;
