@@ -34,6 +34,16 @@ void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
     }
 }
 
+void PlotRaster::fill(QRgb colour)
+{
+    if (m_clip.isEmpty())
+        return;
+    for (int y = m_top; y <= m_bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
+        std::fill(row + m_left, row + m_right + 1, colour);
+    }
+}
+
 void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
 {
     if (m_clip.isEmpty())

@@ -28,6 +28,8 @@ public:
     PlotRaster(QImage& image, const QRect& clip) : PlotRaster(PlotPixels(image), clip) {}
     PlotRaster(const PlotPixels& pixels, const QRect& clip);
 
+    // Every pixel of the clip.
+    void fill(QRgb colour);
     void line(QPoint a, QPoint b, QRgb colour);
     // The segments between consecutive points; those on one pixel column are drawn as the
     // one vertical span they cover together, each pixel once.

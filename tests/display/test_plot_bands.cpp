@@ -51,6 +51,7 @@ protected:
         auto ctrl = std::make_unique<CPlotCtrl>();
         ctrl->resize(width, 200);
         ctrl->setBackgroundColor(Qt::black);
+        ctrl->AddTitleLine(QStringLiteral("RawData"));
         ctrl->AttachAxis(PlotSlot::Bottom, new CPlotStandardAxis);
         ctrl->AttachAxis(PlotSlot::Left, new CPlotStandardAxis);
         ctrl->SuspendRefresh();
@@ -121,20 +122,27 @@ TEST_F(PlotBandsTest, EverySplitIntoTwoBandsGivesThePixelsOfTheWholeCurve)
 TEST_F(PlotBandsTest, ChartDrawnInBandsOnThreadsEqualsTheChartDrawnOnOneThread)
 {
     // Many curves over one another with level lines on top: where they cross, the later
-    // one must win in every band, as it does drawn whole.
-    for (const Shape& shape : kShapes) {
-        SCOPED_TRACE(shape.name);
-        auto ctrl = chartOf(shape, 1200, 12);
-        ctrl->setLevelLines({{40, qRgb(255, 0, 0), false}, {60, qRgb(0, 255, 0), true}});
-        ASSERT_GT(PlotBands::bandsFor(ctrl->plotRect().width()), 1)
-            << "this machine would draw in one band: the test would prove nothing";
-        ctrl->Redraw();
-        const QImage banded = ctrl->image().copy();
-        PlotBands::setEnabled(false);
-        ctrl->Redraw();
-        EXPECT_EQ(banded, ctrl->image());
-        PlotBands::setEnabled(true);
-    }
+    // one must win in every band, as it does drawn whole. The plot's background is filled
+    // in the bands too, after the text: a margin too narrow for the labels puts them into
+    // the plot, where they must still lie under the grid and curves.
+    for (const Shape& shape : kShapes)
+        for (bool narrowMargin : {false, true}) {
+            SCOPED_TRACE(shape.name);
+            SCOPED_TRACE(narrowMargin ? "labels reach into the plot" : "labels beside it");
+            auto ctrl = chartOf(shape, 1200, 12);
+            ctrl->setLevelLines({{40, qRgb(255, 0, 0), false}, {60, qRgb(0, 255, 0), true}});
+            ctrl->axis(PlotSlot::Left)->setTextColor(Qt::white);
+            if (narrowMargin)
+                ctrl->axis(PlotSlot::Left)->setAutoMargin(false, 4);
+            ASSERT_GT(PlotBands::bandsFor(ctrl->plotRect().width()), 1)
+                << "this machine would draw in one band: the test would prove nothing";
+            ctrl->Redraw();
+            const QImage banded = ctrl->image().copy();
+            PlotBands::setEnabled(false);
+            ctrl->Redraw();
+            EXPECT_EQ(banded, ctrl->image());
+            PlotBands::setEnabled(true);
+        }
 }
 
 TEST(PlotBandsSplitTest, BandsCoverEveryColumnOnceWhateverTheWidth)

@@ -89,11 +89,13 @@ public:
     void setAxisColor(const QColor& c);
     void setFont(const QString& face, int tenthsOfPoint);
     CPlotGrid& grid() { return m_grid; }
+    const CPlotGrid& grid() const { return m_grid; }
     CPlotAxisLabel& title() { return m_title; }
     CPlotScrollBar* scrollBar() const { return m_scrollBar; }
     void setZoomAllowed(bool allowed) { m_zoomAllowed = allowed; }
     void setZoomLimit(double limit) { m_zoomLimit = limit; }
     void setAutoMargin(bool on, int margin = 0);
+    bool autoMargin() const { return m_autoMargin; }
     int marginSize() const { return m_marginSize; }
 
     const std::vector<CPlotSeries*>& relatedSeries() const { return m_related; }

@@ -82,17 +82,19 @@ void CPlotCtrl::Redraw()
     }
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
+    const PlotRect area = layOut({3, 3, width() - 3, height() - 3});
+    const bool plotInBands = plotFilledInBands();
     {
         QPainter painter(&m_image);
-        drawBackground(painter);
+        drawBackground(painter, plotInBands ? plotBox() : QRect());
     }
-    drawChart({3, 3, width() - 3, height() - 3});
+    drawChart(area, plotInBands);
     placeScrollBars();
     ++m_redrawCount;
     update();
 }
 
-void CPlotCtrl::drawBackground(QPainter& painter)
+void CPlotCtrl::drawBackground(QPainter& painter, const QRect& skip)
 {
     const QRect r = rect();
     if (m_gradient) {
@@ -100,8 +102,18 @@ void CPlotCtrl::drawBackground(QPainter& painter)
         g.setColorAt(0, m_gradient1);
         g.setColorAt(1, m_gradient2);
         painter.fillRect(r, g);
-    } else {
+    } else if (skip.isEmpty()) {
         painter.fillRect(r, m_background);
+    } else {
+        // The plot itself is filled band by band with its curves.
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), skip.top() - r.top()), m_background);
+        painter.fillRect(QRect(QPoint(r.left(), skip.bottom() + 1), r.bottomRight()), m_background);
+        painter.fillRect(
+            QRect(QPoint(r.left(), skip.top()), QPoint(skip.left() - 1, skip.bottom())),
+            m_background);
+        painter.fillRect(
+            QRect(QPoint(skip.right() + 1, skip.top()), QPoint(r.right(), skip.bottom())),
+            m_background);
     }
     if (m_edgeStyle == 0)
         return;
@@ -120,7 +132,7 @@ void CPlotCtrl::drawBackground(QPainter& painter)
     frame(r.adjusted(1, 1, -1, -1), hilight, shadow);
 }
 
-void CPlotCtrl::drawChart(PlotRect area)
+PlotRect CPlotCtrl::layOut(PlotRect area)
 {
     m_title.layout(area);
     m_legend.layout(area);
@@ -133,7 +145,37 @@ void CPlotCtrl::drawChart(PlotRect area)
     for (PlotSlot slot : kSlotOrder)
         if (CPlotAxis* a = axis(slot))
             a->placeOn(m_plot, area);
+    return area;
+}
 
+bool CPlotCtrl::curvesDrawInBands() const
+{
+    return std::all_of(m_series.begin(), m_series.end(),
+                       [](const auto& entry) { return entry.second->drawsInBands(); });
+}
+
+bool CPlotCtrl::plotFilledInBands() const
+{
+    // The plot's background is then filled after the text instead of before it: the same
+    // picture as long as no text reaches into the plot. Titles and the labels of the
+    // horizontal axes are laid out beside it; those of a vertical axis only while its margin
+    // is sized to fit them.
+    if (m_gradient || m_plot.left >= m_plot.right || m_plot.top >= m_plot.bottom ||
+        PlotBands::bandsFor(m_plot.width() + 1) < 2 || !curvesDrawInBands())
+        return false;
+    for (PlotSlot slot : {PlotSlot::Left, PlotSlot::Right})
+        if (const CPlotAxis* a = axis(slot); a && a->isVisible() && !a->autoMargin())
+            return false;
+    return true;
+}
+
+QRect CPlotCtrl::plotBox() const
+{
+    return QRect(QPoint(m_plot.left, m_plot.top), QPoint(m_plot.right, m_plot.bottom));
+}
+
+void CPlotCtrl::drawChart(PlotRect area, bool plotInBands)
+{
     {
         QPainter painter(&m_image);
         m_title.draw(painter);
@@ -144,34 +186,28 @@ void CPlotCtrl::drawChart(PlotRect area)
                 a->drawText(painter);
     }
     {
+        // Outside the plot: nothing drawn in it later meets them.
         PlotRaster frame(m_image, m_image.rect());
-        PlotRaster inside(m_image, QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
         for (PlotSlot slot : kSlotOrder)
-            if (CPlotAxis* a = axis(slot)) {
+            if (CPlotAxis* a = axis(slot))
                 a->drawLines(frame);
-                a->grid().draw(inside, m_plot);
-            }
-        const QRgb border = m_border.rgb();
-        const PlotRect& p = m_plot;
-        frame.line({p.left, p.top}, {p.right, p.top}, border);
-        frame.line({p.right, p.top}, {p.right, p.bottom}, border);
-        frame.line({p.right, p.bottom}, {p.left, p.bottom}, border);
-        frame.line({p.left, p.bottom}, {p.left, p.top}, border);
     }
     const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
     bool labels = false;
-    bool banded = true;
     for (auto& [id, s] : m_series) {
         s->setDrawingRect(seriesRect);
-        banded = banded && s->drawsInBands();
         if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
             labels = labels || !base->pointLabels().empty();
     }
-    if (banded) {
-        // The curves and the level lines over them, band by band at once; within a band in
-        // the same order as drawn whole, so every pixel ends the same.
-        const PlotPixels pixels(m_image);
+    const PlotPixels pixels(m_image);
+    if (curvesDrawInBands()) {
+        // The plot band by band at once; within a band in the same order as drawn whole, so
+        // every pixel ends the same.
+        const QRgb background = m_background.rgb();
         PlotBands::run(seriesRect.left, seriesRect.right - 1, [&](int left, int right) {
+            if (plotInBands)
+                PlotRaster(pixels, plotBox() & columnsOf(left, right)).fill(background);
+            drawGridAndBorder(pixels, left, right);
             for (const auto& [id, s] : m_series)
                 s->drawColumns(pixels, left, right);
             drawLevelLines(pixels, left, right);
@@ -179,9 +215,10 @@ void CPlotCtrl::drawChart(PlotRect area)
         for (auto& [id, s] : m_series)
             s->noteDrawn();
     } else {
+        drawGridAndBorder(pixels, seriesRect.left, seriesRect.right - 1);
         for (auto& [id, s] : m_series)
             s->drawAll(m_image);
-        drawLevelLines(PlotPixels(m_image), seriesRect.left, seriesRect.right - 1);
+        drawLevelLines(pixels, seriesRect.left, seriesRect.right - 1);
     }
     if (labels || m_legend.visible) {
         QPainter painter(&m_image);
@@ -193,14 +230,35 @@ void CPlotCtrl::drawChart(PlotRect area)
     }
 }
 
+QRect CPlotCtrl::columnsOf(int left, int right) const
+{
+    return QRect(QPoint(left, 0), QPoint(right, m_image.height() - 1));
+}
+
+void CPlotCtrl::drawGridAndBorder(const PlotPixels& pixels, int left, int right) const
+{
+    const QRect columns = columnsOf(left, right);
+    PlotRaster inside(pixels,
+                      QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()) & columns);
+    for (PlotSlot slot : kSlotOrder)
+        if (const CPlotAxis* a = axis(slot))
+            a->grid().draw(inside, m_plot);
+    PlotRaster frame(pixels, columns);
+    const QRgb border = m_border.rgb();
+    const PlotRect& p = m_plot;
+    frame.line({p.left, p.top}, {p.right, p.top}, border);
+    frame.line({p.right, p.top}, {p.right, p.bottom}, border);
+    frame.line({p.right, p.bottom}, {p.left, p.bottom}, border);
+    frame.line({p.left, p.bottom}, {p.left, p.top}, border);
+}
+
 void CPlotCtrl::drawLevelLines(const PlotPixels& pixels, int left, int right) const
 {
     const CPlotAxis* axis = this->axis(PlotSlot::Left);
     if (!axis || m_levels.empty())
         return;
     const QRect inside(m_plot.left + 1, m_plot.top + 1, m_plot.width() - 1, m_plot.height() - 1);
-    PlotRaster raster(pixels,
-                      inside & QRect(QPoint(left, inside.top()), QPoint(right, inside.bottom())));
+    PlotRaster raster(pixels, inside & columnsOf(left, right));
     for (const PlotLevelLine& l : m_levels) {
         const int y = axis->ValueToPixel(l.value);
         // The pattern counts from the plot's left edge whatever part is drawn.

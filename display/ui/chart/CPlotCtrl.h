@@ -100,8 +100,19 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void drawBackground(QPainter& painter);
-    void drawChart(PlotRect area);
+    // Places the title, legend and axes in the area and sets the plot rectangle; returns
+    // the area left to the axes and plot.
+    PlotRect layOut(PlotRect area);
+    // Everything but the plot rectangle `skip` (when not empty).
+    void drawBackground(QPainter& painter, const QRect& skip);
+    void drawChart(PlotRect area, bool plotInBands);
+    bool curvesDrawInBands() const;
+    // The plot's background filled with the curves, band by band (see the definition).
+    bool plotFilledInBands() const;
+    // The plot rectangle with its frame.
+    QRect plotBox() const;
+    QRect columnsOf(int left, int right) const;
+    void drawGridAndBorder(const PlotPixels& pixels, int left, int right) const;
     // The level lines' pixels in the columns [left, right].
     void drawLevelLines(const PlotPixels& pixels, int left, int right) const;
     void placeScrollBars();
