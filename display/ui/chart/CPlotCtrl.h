@@ -98,6 +98,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Fills the image and ends the painter: the edge is then written straight into the image.
     void drawBackground(QPainter& painter);
     void drawChart(PlotRect area);
     void placeScrollBars();
