@@ -236,6 +236,30 @@ const QStaticText& CPlotAxis::labelText(const QString& text) const
 }
 
 namespace {
+// Finds the marks of given values in a list of marks; both in ascending order.
+class LabelSource
+{
+public:
+    LabelSource(const std::vector<PlotTickMark>& marks, bool usable)
+        : m_marks(usable ? &marks : nullptr)
+    {
+    }
+    const PlotTickMark* find(double value)
+    {
+        if (!m_marks)
+            return nullptr;
+        while (m_next < m_marks->size() && (*m_marks)[m_next].value < value)
+            ++m_next;
+        if (m_next < m_marks->size() && (*m_marks)[m_next].value == value)
+            return &(*m_marks)[m_next];
+        return nullptr;
+    }
+
+private:
+    const std::vector<PlotTickMark>* m_marks;
+    size_t m_next = 0;
+};
+
 bool sameScale(const PlotScale& a, const PlotScale& b)
 {
     return a.minimum == b.minimum && a.maximum == b.maximum && a.start == b.start &&
@@ -256,25 +280,29 @@ void CPlotAxis::refreshMarks()
     if (current(m_marks[0]))
         return;
     // A scrolling axis keeps most of its tick values: their labels are taken over from the
-    // other marks instead of being formatted and looked up again.
-    const Marks& other = m_marks[1];
-    const bool sameLabels = other.valid && other.ticks.decimals == ticks.decimals;
+    // marks of this placement in the redraw before, or else of the other placement, instead
+    // of being formatted and looked up again.
     Marks& next = m_marks[0];
-    next.marks.clear();
-    size_t j = 0;
+    const auto usable = [&](const Marks& m) {
+        return m.valid && m.ticks.decimals == ticks.decimals;
+    };
+    LabelSource before(next.marks, usable(next)), other(m_marks[1].marks, usable(m_marks[1]));
+    std::vector<PlotTickMark> fresh;
     for (double v : tickValues()) {
         const int p = sc.valueToPixel(v);
         if (!sc.contains(p))
             continue;
-        while (sameLabels && j < other.marks.size() && other.marks[j].value < v)
-            ++j;
-        if (sameLabels && j < other.marks.size() && other.marks[j].value == v) {
-            next.marks.push_back({v, p, other.marks[j].text, other.marks[j].width});
+        const PlotTickMark* known = before.find(v);
+        if (!known)
+            known = other.find(v);
+        if (known) {
+            fresh.push_back({v, p, known->text, known->width});
             continue;
         }
         const QStaticText& text = labelText(tickLabel(v));
-        next.marks.push_back({v, p, text, int(std::ceil(text.size().width()))});
+        fresh.push_back({v, p, text, int(std::ceil(text.size().width()))});
     }
+    next.marks.swap(fresh);
     next.scale = sc;
     next.ticks = ticks;
     next.valid = true;
