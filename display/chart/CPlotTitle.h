@@ -7,15 +7,19 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
+#include <vector>
 
 class CPlotCtrl;
 class QPainter;
+class QTextLayout;
 
 // Lines of text centred above the plot.
 class CPlotTitle
 {
 public:
     CPlotTitle();
+    ~CPlotTitle();
 
     CPlotCtrl* control = nullptr;
     QStringList lines;
@@ -31,4 +35,18 @@ public:
 
 private:
     const QFont& fontOf(int line) const;
+    // Lays the lines out again when their texts or fonts changed since the last time.
+    void prepare();
+
+    // A line shaped once and drawn as shaped at every redraw.
+    struct Prepared
+    {
+        std::unique_ptr<QTextLayout> layout;
+        int width = 0, ascent = 0, height = 0; // the font metrics' whole pixels
+        qreal layoutAscent = 0;                // where the layout puts the baseline
+    };
+    std::vector<Prepared> m_prepared;
+    QStringList m_preparedLines;
+    QFont m_preparedFont;
+    std::map<int, QFont> m_preparedLineFonts;
 };

@@ -13,6 +13,16 @@ struct PlotTickStep
     int decimals = 0;
 };
 
+// What a linear axis's ticks and labels follow besides its scale.
+struct PlotTickParameters
+{
+    double first = 0;
+    double increment = 0;
+    int decimals = 0;
+
+    bool operator==(const PlotTickParameters&) const = default;
+};
+
 PlotTickStep plotTickStep(const PlotScale& scale);
 // The smallest multiple of the increment that is not below the minimum.
 double plotFirstTick(double minimum, double increment);

@@ -114,6 +114,8 @@ void CPlotAxis::setFont(const QString& face, int tenthsOfPoint)
     m_font.setPixelSize(std::max(1, plotFontPixels(tenthsOfPoint)));
     m_fontHeight = QFontMetrics(m_font).height();
     m_labelCache.clear();
+    for (Marks& m : m_marks)
+        m.valid = false;
     m_title.font = m_font;
 }
 
@@ -233,15 +235,84 @@ const QStaticText& CPlotAxis::labelText(const QString& text) const
     return *it;
 }
 
+namespace {
+// Finds the marks of given values in a list of marks; both in ascending order.
+class LabelSource
+{
+public:
+    LabelSource(const std::vector<PlotTickMark>& marks, bool usable)
+        : m_marks(usable ? &marks : nullptr)
+    {
+    }
+    const PlotTickMark* find(double value)
+    {
+        if (!m_marks)
+            return nullptr;
+        while (m_next < m_marks->size() && (*m_marks)[m_next].value < value)
+            ++m_next;
+        if (m_next < m_marks->size() && (*m_marks)[m_next].value == value)
+            return &(*m_marks)[m_next];
+        return nullptr;
+    }
+
+private:
+    const std::vector<PlotTickMark>* m_marks;
+    size_t m_next = 0;
+};
+
+bool sameScale(const PlotScale& a, const PlotScale& b)
+{
+    return a.minimum == b.minimum && a.maximum == b.maximum && a.start == b.start &&
+           a.end == b.end && a.horizontal == b.horizontal && a.inverted == b.inverted;
+}
+} // namespace
+
+void CPlotAxis::refreshMarks()
+{
+    const PlotScale sc = scale();
+    const PlotTickParameters ticks = tickParameters();
+    auto current = [&](const Marks& m) {
+        return m.valid && m.ticks == ticks && sameScale(m.scale, sc);
+    };
+    if (current(m_marks[0]))
+        return;
+    std::swap(m_marks[0], m_marks[1]);
+    if (current(m_marks[0]))
+        return;
+    // A scrolling axis keeps most of its tick values: their labels are taken over from the
+    // marks of this placement in the redraw before, or else of the other placement, instead
+    // of being formatted and looked up again.
+    Marks& next = m_marks[0];
+    const auto usable = [&](const Marks& m) {
+        return m.valid && m.ticks.decimals == ticks.decimals;
+    };
+    LabelSource before(next.marks, usable(next)), other(m_marks[1].marks, usable(m_marks[1]));
+    std::vector<PlotTickMark> fresh;
+    for (double v : tickValues()) {
+        const int p = sc.valueToPixel(v);
+        if (!sc.contains(p))
+            continue;
+        const PlotTickMark* known = before.find(v);
+        if (!known)
+            known = other.find(v);
+        if (known) {
+            fresh.push_back({v, p, known->text, known->width});
+            continue;
+        }
+        const QStaticText& text = labelText(tickLabel(v));
+        fresh.push_back({v, p, text, int(std::ceil(text.size().width()))});
+    }
+    next.marks.swap(fresh);
+    next.scale = sc;
+    next.ticks = ticks;
+    next.valid = true;
+}
+
 QSize CPlotAxis::largestLabel() const
 {
     QSize largest(0, 0);
-    const PlotScale sc = scale();
-    for (double v : tickValues()) {
-        if (!sc.contains(sc.valueToPixel(v)))
-            continue;
-        const int w = int(std::ceil(labelText(tickLabel(v)).size().width()));
-        largest.setWidth(std::max(largest.width(), w));
+    for (const PlotTickMark& mark : marks()) {
+        largest.setWidth(std::max(largest.width(), mark.width));
         largest.setHeight(m_fontHeight);
     }
     return largest;
@@ -267,6 +338,7 @@ void CPlotAxis::placeOn(const PlotRect& plot, const PlotRect& area)
     }
     if (m_automaticTicks)
         recomputeTicks();
+    refreshMarks();
 }
 
 void CPlotAxis::shrinkPlot(PlotRect& plot, const PlotRect& area)
@@ -301,20 +373,15 @@ void CPlotAxis::drawText(QPainter& painter) const
     painter.setFont(m_font);
     painter.setPen(m_textColor);
     const QSize title = m_title.size();
-    const PlotScale sc = scale();
     const int h = m_fontHeight;
-    for (double v : tickValues()) {
-        const int p = sc.valueToPixel(v);
-        if (!sc.contains(p))
-            continue;
-        const QStaticText& text = labelText(tickLabel(v));
-        const int w = int(std::ceil(text.size().width()));
+    for (const PlotTickMark& mark : marks()) {
+        const int p = mark.pixel, w = mark.width;
         QPoint topLeft;
         if (m_horizontal)
             topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
         else
             topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4, p - h / 2};
-        painter.drawStaticText(topLeft, text);
+        painter.drawStaticText(topLeft, mark.text);
     }
     if (!m_title.text.isEmpty()) {
         painter.setFont(m_title.font);
@@ -343,7 +410,6 @@ void CPlotAxis::drawLines(PlotRaster& raster)
     if (!m_visible)
         return;
     const QRgb rgb = m_axisColor.rgb();
-    const PlotScale sc = scale();
     if (m_horizontal) {
         const int y = m_secondary ? m_rect.bottom - 1 : m_rect.top + 1;
         raster.line({m_start, y}, {m_end, y}, rgb);
@@ -351,10 +417,8 @@ void CPlotAxis::drawLines(PlotRaster& raster)
         const int x = m_secondary ? m_rect.left + 1 : m_rect.right - 1;
         raster.line({x, m_start}, {x, m_end}, rgb);
     }
-    for (double v : tickValues()) {
-        const int p = sc.valueToPixel(v);
-        if (!sc.contains(p))
-            continue;
+    for (const PlotTickMark& mark : marks()) {
+        const int p = mark.pixel;
         if (m_horizontal) {
             const int y0 = m_secondary ? m_rect.bottom - 1 : m_rect.top + 1;
             const int y1 = m_secondary ? m_rect.bottom - 4 : m_rect.top + 4;
@@ -392,4 +456,9 @@ std::vector<double> CPlotStandardAxis::tickValues() const
 QString CPlotStandardAxis::tickLabel(double value) const
 {
     return plotTickLabel(value, m_labelDecimals);
+}
+
+PlotTickParameters CPlotStandardAxis::tickParameters() const
+{
+    return {m_firstTick, m_tickIncrement, m_labelDecimals};
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStaticText>
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ public:
     bool horizontal = true; // grid of a horizontal axis: vertical lines
 
     void draw(PlotRaster& raster, const PlotRect& plot) const;
+};
+
+// A tick inside an axis, ready to draw: its pixel and its prepared label.
+struct PlotTickMark
+{
+    double value = 0;
+    int pixel = 0;
+    QStaticText text;
+    int width = 0; // the label's, whole pixels
 };
 
 // The title of an axis; empty titles take no room.
@@ -119,6 +129,9 @@ protected:
     virtual void recomputeTicks() = 0;
     virtual std::vector<double> tickValues() const = 0;
     virtual QString tickLabel(double value) const = 0;
+    // Equal parameters on an equal scale give equal ticks, and a tick value's label
+    // depends on the value and the parameters' decimals alone.
+    virtual PlotTickParameters tickParameters() const = 0;
 
     bool m_automaticTicks = true;
 
@@ -126,6 +139,9 @@ private:
     bool seriesRange(double& lo, double& hi, bool screen) const;
     void applyAutoRange(double lo, double hi);
     QSize largestLabel() const;
+    // The marks of the current placement; computed only when the scale or the ticks moved.
+    void refreshMarks();
+    const std::vector<PlotTickMark>& marks() const { return m_marks[0].marks; }
     // Tick labels laid out once and reused: most of them repeat from redraw to redraw.
     const QStaticText& labelText(const QString& text) const;
     void redrawControl();
@@ -145,6 +161,16 @@ private:
     QFont m_font;
     int m_fontHeight = 0;
     mutable QHash<QString, QStaticText> m_labelCache;
+    struct Marks
+    {
+        bool valid = false;
+        PlotScale scale;
+        PlotTickParameters ticks;
+        std::vector<PlotTickMark> marks;
+    };
+    // The latest placement's marks first. A redraw places an axis twice, the second time
+    // often on another length, so the marks of both are kept.
+    std::array<Marks, 2> m_marks;
     QColor m_textColor{Qt::black};
     QColor m_axisColor{Qt::black};
     CPlotGrid m_grid;
@@ -173,6 +199,7 @@ protected:
     void recomputeTicks() override;
     std::vector<double> tickValues() const override;
     QString tickLabel(double value) const override;
+    PlotTickParameters tickParameters() const override;
 
 private:
     double m_firstTick = 0;

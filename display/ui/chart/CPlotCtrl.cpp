@@ -117,19 +117,18 @@ void CPlotCtrl::drawBackground(QPainter& painter, const QRect& skip)
     }
     if (m_edgeStyle == 0)
         return;
-    // Raised edge: light outer and inner lines top-left, dark bottom-right.
-    const QColor light(227, 227, 227), hilight(Qt::white), shadow(160, 160, 160),
-        dark(105, 105, 105);
-    auto frame = [&painter](QRect box, const QColor& tl, const QColor& br) {
-        painter.setPen(tl);
-        painter.drawLine(box.topLeft(), box.topRight());
-        painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(br);
-        painter.drawLine(box.bottomLeft(), box.bottomRight());
-        painter.drawLine(box.topRight(), box.bottomRight());
+    // Raised edge: light outer and inner lines top-left, dark bottom-right. Written straight
+    // into the image: the painter's one-pixel lines cost more than the rest of the background.
+    painter.end();
+    PlotRaster raster(m_image, m_image.rect());
+    auto frame = [&raster](QRect box, QRgb tl, QRgb br) {
+        raster.line(box.topLeft(), box.topRight(), tl);
+        raster.line(box.topLeft(), box.bottomLeft(), tl);
+        raster.line(box.bottomLeft(), box.bottomRight(), br);
+        raster.line(box.topRight(), box.bottomRight(), br);
     };
-    frame(r, light, dark);
-    frame(r.adjusted(1, 1, -1, -1), hilight, shadow);
+    frame(r, qRgb(227, 227, 227), qRgb(105, 105, 105));
+    frame(r.adjusted(1, 1, -1, -1), qRgb(255, 255, 255), qRgb(160, 160, 160));
 }
 
 PlotRect CPlotCtrl::layOut(PlotRect area)

@@ -103,7 +103,8 @@ private:
     // Places the title, legend and axes in the area and sets the plot rectangle; returns
     // the area left to the axes and plot.
     PlotRect layOut(PlotRect area);
-    // Everything but the plot rectangle `skip` (when not empty).
+    // Everything but the plot rectangle `skip` (when not empty); ends the painter: the edge
+    // is then written straight into the image.
     void drawBackground(QPainter& painter, const QRect& skip);
     void drawChart(PlotRect area, bool plotInBands);
     bool curvesDrawInBands() const;
