@@ -10,80 +10,87 @@
 #include <vector>
 
 namespace {
-// Four bands at most: beyond that the joins cost more than the columns save.
-constexpr int kMaxBands = 4;
+// Up to four threads draw; each gets two bands on average.
+constexpr int kMaxThreads = 4;
+constexpr int kBandsPerThread = 2;
 
 std::atomic<bool> g_enabled{true};
 
-int coreBands()
+int drawingThreads()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, kMaxBands);
+    return std::clamp(QThread::idealThreadCount(), 1, kMaxThreads);
 }
 
 // Helper threads that wait for bands. Standard locks throughout, so that the thread
 // checker sees every hand-over. Made once and kept for the program's life (never
-// destroyed, so no thread waits on a lock that is gone at exit).
+// destroyed, so no thread waits on a lock that is gone at exit). One set of bands is in
+// hand at a time.
 class Helpers
 {
 public:
     static Helpers& instance()
     {
-        static Helpers* helpers = new Helpers(coreBands() - 1);
+        static Helpers* helpers = new Helpers(drawingThreads() - 1);
         return *helpers;
     }
 
-    // Runs the job over [left, right] split into `n` bands, the first on the caller.
-    void run(int left, int right, int n, const PlotBands::Job& job)
+    void start(int left, int right, int bands, const PlotBands::Job* job)
     {
-        const std::lock_guard<std::mutex> oneCaller(m_callerLock);
-        const int columns = right - left + 1;
-        auto bandLeft = [&](int k) { return left + int(int64_t(columns) * k / n); };
+        m_callerLock.lock(); // held until finish()
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            m_job = &job;
-            m_bands.clear();
-            for (int k = 1; k < n; ++k)
-                m_bands.push_back({bandLeft(k), bandLeft(k + 1) - 1});
-            m_pending = n - 1;
+            m_job = job;
+            m_left = left;
+            m_columns = right - left + 1;
+            m_bands = bands;
+            m_next = 0;
+            m_pending = bands;
             ++m_generation;
         }
         m_wake.notify_all();
-        job(left, bandLeft(1) - 1);
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_done.wait(lock, [this] { return m_pending == 0; });
-        m_job = nullptr;
     }
 
-    int threads() const { return int(m_threads.size()); }
+    void finish()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        drawWhileAny(lock);
+        m_done.wait(lock, [this] { return m_pending == 0; });
+        m_job = nullptr;
+        lock.unlock();
+        m_callerLock.unlock();
+    }
 
 private:
-    struct Band
-    {
-        int left, right;
-    };
-
     explicit Helpers(int count)
     {
         for (int i = 0; i < count; ++i)
-            m_threads.emplace_back([this, i] { serve(i); }).detach();
+            std::thread([this] { serve(); }).detach();
     }
 
-    void serve(int index)
+    // Takes waiting bands one by one and draws them, the lock released meanwhile.
+    void drawWhileAny(std::unique_lock<std::mutex>& lock)
+    {
+        while (m_job && m_next < m_bands) {
+            const int k = m_next++;
+            const int left = m_left + int(int64_t(m_columns) * k / m_bands);
+            const int right = m_left + int(int64_t(m_columns) * (k + 1) / m_bands) - 1;
+            const PlotBands::Job* job = m_job;
+            lock.unlock();
+            (*job)(left, right);
+            lock.lock();
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+    }
+
+    void serve()
     {
         uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
             m_wake.wait(lock, [&] { return m_generation != seen; });
             seen = m_generation;
-            if (index >= int(m_bands.size()))
-                continue; // a narrow job: fewer bands than helpers
-            const Band band = m_bands[size_t(index)];
-            const PlotBands::Job* job = m_job;
-            lock.unlock();
-            (*job)(band.left, band.right);
-            lock.lock();
-            if (--m_pending == 0)
-                m_done.notify_one();
+            drawWhileAny(lock);
         }
     }
 
@@ -91,27 +98,34 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
     const PlotBands::Job* m_job = nullptr;
-    std::vector<Band> m_bands;
-    int m_pending = 0;
+    int m_left = 0, m_columns = 0, m_bands = 0, m_next = 0, m_pending = 0;
     uint64_t m_generation = 0;
-    std::vector<std::thread> m_threads;
 };
 } // namespace
 
-int PlotBands::bandsFor(int columns)
+PlotBands::PlotBands(int left, int right, Job job)
+    : m_job(std::move(job)), m_left(left), m_right(right), m_bands(bandsFor(right - left + 1))
 {
-    if (!enabled())
-        return 1;
-    return std::clamp(columns / kMinBandColumns, 1, coreBands());
+    if (m_bands > 1)
+        Helpers::instance().start(left, right, m_bands, &m_job);
 }
 
-void PlotBands::run(int left, int right, const Job& job)
+void PlotBands::wait()
 {
-    const int n = bandsFor(right - left + 1);
-    if (n <= 1)
-        job(left, right);
+    if (std::exchange(m_done, true))
+        return;
+    if (m_bands > 1)
+        Helpers::instance().finish();
     else
-        Helpers::instance().run(left, right, n, job);
+        m_job(m_left, m_right);
+}
+
+int PlotBands::bandsFor(int columns)
+{
+    const int threads = drawingThreads();
+    if (!enabled() || threads < 2)
+        return 1;
+    return std::clamp(columns / kMinBandColumns, 1, threads * kBandsPerThread);
 }
 
 void PlotBands::setEnabled(bool on)

@@ -3,9 +3,11 @@
 #include <functional>
 
 // Splits a drawing job over the pixel columns of an image into bands drawn at the same
-// time: one on the calling thread, the others on helper threads kept for the purpose. The
+// time: helper threads kept for the purpose take bands as soon as they are started, and
+// the thread that started them takes those still waiting when it asks for the result. The
 // bands are disjoint, so jobs that write only inside their band never touch the same
-// pixel; run() returns once every band is done.
+// pixel. There are a few more bands than threads, so that a caller busy with other work
+// meanwhile (drawing outside the bands) still finds its share waiting.
 class PlotBands
 {
 public:
@@ -15,11 +17,26 @@ public:
     // Below this many columns a band is not worth a thread.
     static constexpr int kMinBandColumns = 64;
 
-    // How many bands run() would use for a width (1: the caller draws it all).
-    static int bandsFor(int columns);
-    static void run(int left, int right, const Job& job);
+    // Starts the bands of [left, right] on the helpers (with one band, nothing starts:
+    // wait() draws it).
+    PlotBands(int left, int right, Job job);
+    ~PlotBands() { wait(); }
+    PlotBands(const PlotBands&) = delete;
+    PlotBands& operator=(const PlotBands&) = delete;
 
+    // Draws the bands no helper has taken yet, then returns once every band is done.
+    void wait();
+
+    static void run(int left, int right, Job job) { PlotBands(left, right, std::move(job)).wait(); }
+
+    // How many bands a width is split into (1: the caller draws it all).
+    static int bandsFor(int columns);
     // Off: every job runs whole on the caller's thread (to compare the two ways).
     static void setEnabled(bool on);
     static bool enabled();
+
+private:
+    Job m_job;
+    int m_left, m_right, m_bands;
+    bool m_done = false;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 PlotRaster::PlotRaster(const PlotPixels& pixels, const QRect& clip)
     : m_bits(pixels.bits), m_stride(pixels.stride), m_clip(clip & pixels.rect),
@@ -38,10 +41,25 @@ void PlotRaster::fill(QRgb colour)
 {
     if (m_clip.isEmpty())
         return;
+    const int width = m_right - m_left + 1;
+#ifdef __SSE2__
+    // Four pixels a store: a plain loop is not vectorised at this optimisation level.
+    // (Stores past the caches fill faster but leave the curves drawn next to miss them.)
+    const __m128i four = _mm_set1_epi32(int(colour));
     for (int y = m_top; y <= m_bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-        std::fill(row + m_left, row + m_right + 1, colour);
+        QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride) + m_left;
+        int x = 0;
+        for (; x + 4 <= width; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), four);
+        for (; x < width; ++x)
+            p[x] = colour;
     }
+#else
+    for (int y = m_top; y <= m_bottom; ++y) {
+        QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride) + m_left;
+        std::fill(p, p + width, colour);
+    }
+#endif
 }
 
 void PlotRaster::line(QPoint a, QPoint b, QRgb colour)

@@ -339,6 +339,11 @@ void CPlotAxis::placeOn(const PlotRect& plot, const PlotRect& area)
     if (m_automaticTicks)
         recomputeTicks();
     refreshMarks();
+    // The grid is known with the placement: it may be drawn before, or while, the axis.
+    m_grid.tickPositions.clear();
+    if (m_visible)
+        for (const PlotTickMark& mark : marks())
+            m_grid.tickPositions.push_back(mark.pixel);
 }
 
 void CPlotAxis::shrinkPlot(PlotRect& plot, const PlotRect& area)
@@ -404,9 +409,8 @@ void CPlotAxis::drawText(QPainter& painter) const
     }
 }
 
-void CPlotAxis::drawLines(PlotRaster& raster)
+void CPlotAxis::drawLines(PlotRaster& raster) const
 {
-    m_grid.tickPositions.clear();
     if (!m_visible)
         return;
     const QRgb rgb = m_axisColor.rgb();
@@ -428,7 +432,6 @@ void CPlotAxis::drawLines(PlotRaster& raster)
             const int x1 = m_secondary ? m_rect.left + 4 : m_rect.right - 4;
             raster.line({x0, p}, {x1, p}, rgb);
         }
-        m_grid.tickPositions.push_back(p);
     }
 }
 

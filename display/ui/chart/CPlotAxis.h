@@ -120,7 +120,7 @@ public:
     void placeOn(const PlotRect& plot, const PlotRect& area);
     void shrinkPlot(PlotRect& plot, const PlotRect& area);
     void drawText(QPainter& painter) const;
-    void drawLines(PlotRaster& raster);
+    void drawLines(PlotRaster& raster) const;
     void refreshScrollBar();
     // Shifts the range by a tenth of it per scroll step, as the scroll bar moves.
     void scrollBy(int steps);

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr PlotSlot kSlotOrder[] = {PlotSlot::Left, PlotSlot::Bottom, PlotSlot::Right,
@@ -83,12 +84,32 @@ void CPlotCtrl::Redraw()
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
     const PlotRect area = layOut({3, 3, width() - 3, height() - 3});
-    const bool plotInBands = plotFilledInBands();
+    const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
+    for (auto& [id, s] : m_series)
+        s->setDrawingRect(seriesRect);
+    // Taken once, before any thread draws: a shared image is copied here, not under a band.
+    const PlotPixels pixels(m_image);
+    // The plot and the frame around it touch different pixels: with no text reaching into
+    // the plot, the plot is drawn band by band on the helpers while this thread draws the
+    // frame, and the picture is the same as drawn one after the other.
+    std::optional<PlotBands> plot;
+    if (plotFilledInBands())
+        plot.emplace(seriesRect.left, seriesRect.right - 1, plotJob(pixels, true));
     {
         QPainter painter(&m_image);
-        drawBackground(painter, plotInBands ? plotBox() : QRect());
+        drawBackground(painter, plot ? plotBox() : QRect());
     }
-    drawChart(area, plotInBands);
+    drawFrame(area);
+    if (plot)
+        plot->wait();
+    else if (curvesDrawInBands())
+        PlotBands::run(seriesRect.left, seriesRect.right - 1, plotJob(pixels, false));
+    else
+        drawPlotOnOneThread(pixels);
+    if (plot || curvesDrawInBands())
+        for (auto& [id, s] : m_series)
+            s->noteDrawn();
+    drawLabelsAndLegend();
     placeScrollBars();
     ++m_redrawCount;
     update();
@@ -173,7 +194,7 @@ QRect CPlotCtrl::plotBox() const
     return QRect(QPoint(m_plot.left, m_plot.top), QPoint(m_plot.right, m_plot.bottom));
 }
 
-void CPlotCtrl::drawChart(PlotRect area, bool plotInBands)
+void CPlotCtrl::drawFrame(PlotRect area)
 {
     {
         QPainter painter(&m_image);
@@ -184,49 +205,49 @@ void CPlotCtrl::drawChart(PlotRect area, bool plotInBands)
             if (CPlotAxis* a = axis(slot))
                 a->drawText(painter);
     }
-    {
-        // Outside the plot: nothing drawn in it later meets them.
-        PlotRaster frame(m_image, m_image.rect());
-        for (PlotSlot slot : kSlotOrder)
-            if (CPlotAxis* a = axis(slot))
-                a->drawLines(frame);
-    }
-    const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
-    bool labels = false;
-    for (auto& [id, s] : m_series) {
-        s->setDrawingRect(seriesRect);
-        if (auto* base = dynamic_cast<CPlotSeriesBase<SPlotPoint>*>(s.get()))
-            labels = labels || !base->pointLabels().empty();
-    }
-    const PlotPixels pixels(m_image);
-    if (curvesDrawInBands()) {
-        // The plot band by band at once; within a band in the same order as drawn whole, so
-        // every pixel ends the same.
-        const QRgb background = m_background.rgb();
-        PlotBands::run(seriesRect.left, seriesRect.right - 1, [&](int left, int right) {
-            if (plotInBands)
-                PlotRaster(pixels, plotBox() & columnsOf(left, right)).fill(background);
-            drawGridAndBorder(pixels, left, right);
-            for (const auto& [id, s] : m_series)
-                s->drawColumns(pixels, left, right);
-            drawLevelLines(pixels, left, right);
-        });
-        for (auto& [id, s] : m_series)
-            s->noteDrawn();
-    } else {
-        drawGridAndBorder(pixels, seriesRect.left, seriesRect.right - 1);
-        for (auto& [id, s] : m_series)
-            s->drawAll(m_image);
-        drawLevelLines(pixels, seriesRect.left, seriesRect.right - 1);
-    }
-    if (labels || m_legend.visible) {
-        QPainter painter(&m_image);
-        painter.setClipRect(QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
-        for (auto& [id, s] : m_series)
-            s->drawPointLabels(painter);
-        painter.setClipping(false);
-        m_legend.draw(painter);
-    }
+    // Outside the plot: nothing drawn in it meets them.
+    PlotRaster frame(m_image, m_image.rect());
+    for (PlotSlot slot : kSlotOrder)
+        if (const CPlotAxis* a = axis(slot))
+            a->drawLines(frame);
+}
+
+PlotBands::Job CPlotCtrl::plotJob(const PlotPixels& pixels, bool fillBackground) const
+{
+    // Within a band in the same order as the plot drawn whole, so every pixel ends the same.
+    return [this, pixels, fillBackground, background = m_background.rgb()](int left, int right) {
+        if (fillBackground)
+            PlotRaster(pixels, plotBox() & columnsOf(left, right)).fill(background);
+        drawGridAndBorder(pixels, left, right);
+        for (const auto& [id, s] : m_series)
+            s->drawColumns(pixels, left, right);
+        drawLevelLines(pixels, left, right);
+    };
+}
+
+void CPlotCtrl::drawPlotOnOneThread(const PlotPixels& pixels)
+{
+    const int left = m_plot.left, right = m_plot.right;
+    drawGridAndBorder(pixels, left, right);
+    for (auto& [id, s] : m_series)
+        s->drawAll(m_image);
+    drawLevelLines(pixels, left, right);
+}
+
+void CPlotCtrl::drawLabelsAndLegend()
+{
+    const bool labels = std::any_of(m_series.begin(), m_series.end(), [](const auto& entry) {
+        const auto* base = dynamic_cast<const CPlotSeriesBase<SPlotPoint>*>(entry.second.get());
+        return base && !base->pointLabels().empty();
+    });
+    if (!labels && !m_legend.visible)
+        return;
+    QPainter painter(&m_image);
+    painter.setClipRect(QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
+    for (auto& [id, s] : m_series)
+        s->drawPointLabels(painter);
+    painter.setClipping(false);
+    m_legend.draw(painter);
 }
 
 QRect CPlotCtrl::columnsOf(int left, int right) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/chart/CPlotTitle.h"
+#include "display/chart/PlotBands.h"
 #include "display/chart/PlotOverlay.h"
 #include "display/chart/PlotTypes.h"
 #include "display/ui/chart/CPlotAxis.h"
@@ -106,7 +107,13 @@ private:
     // Everything but the plot rectangle `skip` (when not empty); ends the painter: the edge
     // is then written straight into the image.
     void drawBackground(QPainter& painter, const QRect& skip);
-    void drawChart(PlotRect area, bool plotInBands);
+    // The title, axis labels and axis lines: everything drawn outside the plot.
+    void drawFrame(PlotRect area);
+    // The plot's pixels in columns [left, right]: background (when asked), grid, border,
+    // curves and level lines.
+    PlotBands::Job plotJob(const PlotPixels& pixels, bool fillBackground) const;
+    void drawPlotOnOneThread(const PlotPixels& pixels);
+    void drawLabelsAndLegend();
     bool curvesDrawInBands() const;
     // The plot's background filled with the curves, band by band (see the definition).
     bool plotFilledInBands() const;

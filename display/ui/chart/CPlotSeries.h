@@ -128,6 +128,7 @@ public:
     unsigned lastDrawnIndex() const { return m_lastDrawn; }
     const PlotPointStore& store() const { return m_points; }
     std::map<unsigned, CPlotPointLabel>& pointLabels() { return m_labels; }
+    const std::map<unsigned, CPlotPointLabel>& pointLabels() const { return m_labels; }
 
 protected:
     PlotPointStore m_points;
