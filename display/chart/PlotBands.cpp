@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -64,7 +65,10 @@ private:
     explicit Helpers(int count)
     {
         for (int i = 0; i < count; ++i)
-            std::thread([this] { serve(); }).detach();
+            std::thread([this] {
+                pthread_setname_np(pthread_self(), "chart bands"); // as profilers show it
+                serve();
+            }).detach();
     }
 
     // Takes waiting bands one by one and draws them, the lock released meanwhile.
