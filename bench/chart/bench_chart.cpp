@@ -338,6 +338,9 @@ int main(int argc, char** argv)
     QTemporaryDir config;
     AppProfile::redirectForTests(config.path());
     QApplication app(argc, argv);
+    // QUILLON_CHART_BANDS=0: every chart drawn on the one thread, to compare.
+    if (qgetenv("QUILLON_CHART_BANDS") == "0")
+        PlotBands::setEnabled(false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
