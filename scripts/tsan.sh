@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The threaded suites (link, worker hand-over to the user interface, recorder queue, session,
-# main window, charts drawn in bands) built with ThreadSanitizer into build-tsan/ and run
+# main window, charts and the waveform view drawn in bands) built with ThreadSanitizer into build-tsan/ and run
 # there. Any report fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLON_TSAN_BUILD_DIR:-$root/build-tsan}"
 suites=(test_link_decoder test_link_run test_link_ui_sink test_record_stream test_debug_session test_main_window
-    test_chart_ctrl)
+    test_chart_ctrl test_waveview test_chart_aids)
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
