@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The threaded suites (link, worker hand-over to the user interface, recorder queue, session,
-# main window, charts and the waveform view drawn in bands) built with ThreadSanitizer into build-tsan/ and run
-# there. Any report fails the run.
+# main window, charts and the waveform view drawn in bands) built with ThreadSanitizer into
+# build-tsan/ and run there. Any report fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLON_TSAN_BUILD_DIR:-$root/build-tsan}"
