@@ -6,13 +6,13 @@
 #include "display/ui/chart/CPlotCtrl.h"
 
 #include "tests/common/TestApplication.h"
+#include "tests/common/WaveViewFixture.h"
 #include <QAction>
 
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,18 +23,7 @@ namespace {
 class ChartAidsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        AppProfile::redirectForTests(m_config.path());
-        m_frame = std::make_unique<TouchFrame>();
-        m_frame->channelCount = 3;
-        m_frame->channelIds[0] = 5;
-        m_frame->channelIds[1] = 12;
-        m_frame->channelIds[2] = 0;
-        m_frame->displayMask = 0b111;
-    }
-    void TearDown() override { AppProfile::redirectForTests(QString()); }
+    void SetUp() override { ensureApplication(); }
 
     std::unique_ptr<CWaveView> makeView()
     {
@@ -72,8 +61,8 @@ protected:
         QApplication::sendEvent(w, &move);
     }
 
-    QTemporaryDir m_config;
-    std::unique_ptr<TouchFrame> m_frame;
+    ScopedTestProfile m_config;
+    std::unique_ptr<TouchFrame> m_frame = recordOfChannels({5, 12, 0});
 };
 
 // The point count dialog answers 40: in scroll display each curve keeps one batch.

@@ -3,13 +3,13 @@
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
 #include "tests/common/TestApplication.h"
+#include "tests/common/WaveViewFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,16 +53,8 @@ protected:
     void SetUp() override
     {
         ensureApplication();
-        // Every test starts from an empty profile of its own.
-        AppProfile::redirectForTests(m_config.path());
         m_profile = std::make_unique<QSettings>(m_config.path() + "/vornatek/Quillon.conf",
                                                 QSettings::IniFormat);
-        frame = std::make_unique<TouchFrame>();
-        frame->channelCount = 3;
-        frame->channelIds[0] = 5;
-        frame->channelIds[1] = 12;
-        frame->channelIds[2] = 0;
-        frame->displayMask = 0b111;
     }
 
     std::unique_ptr<CWaveView> makeView()
@@ -94,13 +86,11 @@ protected:
         }
     }
 
-    void TearDown() override { AppProfile::redirectForTests(QString()); }
-
     QSettings& profile() { return *m_profile; }
 
-    QTemporaryDir m_config;
+    ScopedTestProfile m_config; // every test starts from an empty profile of its own
     std::unique_ptr<QSettings> m_profile;
-    std::unique_ptr<TouchFrame> frame;
+    std::unique_ptr<TouchFrame> frame = recordOfChannels({5, 12, 0});
     ScriptedDialogs dialogs;
 };
 

@@ -5,8 +5,8 @@
 #include "display/ui/CWaveView.h"
 #include "display/ui/chart/CPlotCtrl.h"
 #include "tests/common/TestApplication.h"
+#include "tests/common/WaveViewFixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,12 +19,6 @@ protected:
     void SetUp() override
     {
         ensureApplication();
-        AppProfile::redirectForTests(m_config.path());
-        frame = std::make_unique<TouchFrame>();
-        frame->channelCount = 2;
-        frame->channelIds[0] = 3;
-        frame->channelIds[1] = 9;
-        frame->displayMask = 0b11;
         view = std::make_unique<CWaveView>();
         view->resize(900, 600);
         view->setDisplayLayout(2); // RawData alone: one chart to watch
@@ -33,8 +27,6 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
-    void TearDown() override { AppProfile::redirectForTests(QString()); }
-
     // One batch of 40 samples numbered on from the last, all at `level` of the value axis
     // (0: its minimum, 1: its maximum).
     void feed(double level = 0.25)
@@ -63,8 +55,8 @@ protected:
         return false;
     }
 
-    QTemporaryDir m_config;
-    std::unique_ptr<TouchFrame> frame;
+    ScopedTestProfile m_config;
+    std::unique_ptr<TouchFrame> frame = recordOfChannels({3, 9});
     std::unique_ptr<CWaveView> view;
 };
 
