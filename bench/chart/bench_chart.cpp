@@ -118,10 +118,17 @@ void fillSeries(CWaveView& view, Stream& stream, int points, bool randomWalk = f
     }
 }
 
+// The three charts redrawn the way the view redraws them after a batch or a resize: each
+// chart's plot drawn while the next one is laid out.
 void redrawAll(CWaveView& view)
 {
-    for (int k = 0; k < 3; ++k)
-        view.chart(k)->Redraw();
+    std::array<CPlotCtrl*, 3> charts;
+    for (int k = 0; k < 3; ++k) {
+        charts[size_t(k)] = view.chart(k);
+        charts[size_t(k)]->SuspendRefresh();
+        charts[size_t(k)]->Redraw(); // held until resumed
+    }
+    CPlotCtrl::ResumeRefreshTogether(charts);
 }
 
 void reportMemory(benchmark::State& state, const CWaveView& view)

@@ -24,8 +24,9 @@ int drawingThreads()
 
 // Helper threads that wait for bands. Standard locks throughout, so that the thread
 // checker sees every hand-over. Made once and kept for the program's life (never
-// destroyed, so no thread waits on a lock that is gone at exit). One set of bands is in
-// hand at a time.
+// destroyed, so no thread waits on a lock that is gone at exit). Several sets of bands may
+// be in hand at once (one chart's plot while the next chart's frame is drawn); the helpers
+// take the oldest set's bands first, from the left.
 class Helpers
 {
 public:
@@ -35,30 +36,30 @@ public:
         return *helpers;
     }
 
-    void start(int left, int right, int bands, const PlotBands::Job* job)
+    void start(PlotBands::Set& set)
     {
-        m_callerLock.lock(); // held until finish()
         {
             const std::lock_guard<std::mutex> lock(m_lock);
-            m_job = job;
-            m_left = left;
-            m_columns = right - left + 1;
-            m_bands = bands;
-            m_next = 0;
-            m_pending = bands;
-            ++m_generation;
+            m_sets.push_back(&set);
         }
         m_wake.notify_all();
     }
 
-    void finish()
+    // The owner takes its set's waiting bands from the right, so that the columns each
+    // thread draws stay much the same from one redraw to the next (and in its cache); while
+    // a helper still draws the set's last band, the owner helps with other sets.
+    void finish(PlotBands::Set& set)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        drawWhileAny(lock);
-        m_done.wait(lock, [this] { return m_pending == 0; });
-        m_job = nullptr;
-        lock.unlock();
-        m_callerLock.unlock();
+        while (set.pending > 0) {
+            if (set.next < set.end)
+                draw(lock, set, --set.end);
+            else if (PlotBands::Set* other = waiting())
+                draw(lock, *other, other->next++);
+            else
+                m_done.wait(lock);
+        }
+        m_sets.erase(std::find(m_sets.begin(), m_sets.end(), &set));
     }
 
 private:
@@ -71,47 +72,51 @@ private:
             }).detach();
     }
 
-    // Takes waiting bands one by one and draws them, the lock released meanwhile.
-    void drawWhileAny(std::unique_lock<std::mutex>& lock)
+    PlotBands::Set* waiting() const
     {
-        while (m_job && m_next < m_bands) {
-            const int k = m_next++;
-            const int left = m_left + int(int64_t(m_columns) * k / m_bands);
-            const int right = m_left + int(int64_t(m_columns) * (k + 1) / m_bands) - 1;
-            const PlotBands::Job* job = m_job;
-            lock.unlock();
-            (*job)(left, right);
-            lock.lock();
-            if (--m_pending == 0)
-                m_done.notify_all();
-        }
+        for (PlotBands::Set* set : m_sets)
+            if (set->next < set->end)
+                return set;
+        return nullptr;
+    }
+
+    // Draws band k of a set with the lock released. The set is not touched once its last
+    // band is counted: its owner may be gone the moment the lock is let go.
+    void draw(std::unique_lock<std::mutex>& lock, PlotBands::Set& set, int k)
+    {
+        const int left = set.left + int(int64_t(set.columns) * k / set.bands);
+        const int right = set.left + int(int64_t(set.columns) * (k + 1) / set.bands) - 1;
+        const PlotBands::Job& job = *set.job;
+        lock.unlock();
+        job(left, right);
+        lock.lock();
+        if (--set.pending == 0)
+            m_done.notify_all();
     }
 
     void serve()
     {
-        uint64_t seen = 0;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_generation != seen; });
-            seen = m_generation;
-            drawWhileAny(lock);
+            PlotBands::Set* set = nullptr;
+            m_wake.wait(lock, [&] { return (set = waiting()) != nullptr; });
+            draw(lock, *set, set->next++);
         }
     }
 
-    std::mutex m_callerLock;
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;
-    const PlotBands::Job* m_job = nullptr;
-    int m_left = 0, m_columns = 0, m_bands = 0, m_next = 0, m_pending = 0;
-    uint64_t m_generation = 0;
+    std::vector<PlotBands::Set*> m_sets; // started and not yet finished, oldest first
 };
 } // namespace
 
 PlotBands::PlotBands(int left, int right, Job job)
     : m_job(std::move(job)), m_left(left), m_right(right), m_bands(bandsFor(right - left + 1))
 {
-    if (m_bands > 1)
-        Helpers::instance().start(left, right, m_bands, &m_job);
+    if (m_bands > 1) {
+        m_set = {&m_job, left, right - left + 1, m_bands, 0, m_bands, m_bands};
+        Helpers::instance().start(m_set);
+    }
 }
 
 void PlotBands::wait()
@@ -119,7 +124,7 @@ void PlotBands::wait()
     if (std::exchange(m_done, true))
         return;
     if (m_bands > 1)
-        Helpers::instance().finish();
+        Helpers::instance().finish(m_set);
     else
         m_job(m_left, m_right);
 }

@@ -7,7 +7,8 @@
 // the thread that started them takes those still waiting when it asks for the result. The
 // bands are disjoint, so jobs that write only inside their band never touch the same
 // pixel. There are a few more bands than threads, so that a caller busy with other work
-// meanwhile (drawing outside the bands) still finds its share waiting.
+// meanwhile (drawing outside the bands) still finds its share waiting. Several splits may
+// be in hand at once: one chart's plot is drawn while the next chart is laid out.
 class PlotBands
 {
 public:
@@ -35,8 +36,18 @@ public:
     static void setEnabled(bool on);
     static bool enabled();
 
+    // A started split, as the helpers see it (guarded by their lock).
+    struct Set
+    {
+        const Job* job;
+        int left, columns, bands;
+        int next, end; // bands [next, end) are still waiting
+        int pending;   // bands not yet drawn
+    };
+
 private:
     Job m_job;
     int m_left, m_right, m_bands;
     bool m_done = false;
+    Set m_set{};
 };

@@ -168,8 +168,7 @@ void CWaveView::layoutCharts()
         m_charts[k]->setGeometry(r.left(), y0, r.width(), y1 - y0);
         m_charts[k]->show();
     }
-    for (CPlotCtrl* c : m_charts)
-        c->ResumeRefresh();
+    CPlotCtrl::ResumeRefreshTogether(m_charts);
 }
 
 void CWaveView::resizeEvent(QResizeEvent*)
@@ -262,9 +261,11 @@ void CWaveView::releaseCharts()
 {
     m_redrawTimer.stop();
     const int64_t start = m_clock.elapsed();
+    std::vector<CPlotCtrl*> held;
     for (int k = 0; k < kKinds; ++k)
         if (std::exchange(m_held[k], false))
-            m_charts[k]->ResumeRefresh(); // draws the chart's image at once
+            held.push_back(m_charts[k]);
+    CPlotCtrl::ResumeRefreshTogether(held); // draws the charts' images at once
     const int64_t end = m_clock.elapsed();
     m_pacer.drawn(end, end - start);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -145,6 +146,40 @@ TEST_F(PlotBandsTest, ChartDrawnInBandsOnThreadsEqualsTheChartDrawnOnOneThread)
         }
 }
 
+TEST_F(PlotBandsTest, ChartsResumedTogetherEqualChartsRedrawnOneByOne)
+{
+    // One chart's plot is still being drawn while the next is laid out and framed. The
+    // charts take each way of drawing their plot: filled in bands, labels reaching into the
+    // plot (curves in bands after the frame), a gradient (on one thread); one stays held.
+    std::vector<std::unique_ptr<CPlotCtrl>> charts;
+    for (int k = 0; k < 4; ++k)
+        charts.push_back(chartOf(kShapes[k], 900 + 100 * k, 6));
+    charts[1]->axis(PlotSlot::Left)->setAutoMargin(false, 4);
+    charts[2]->setGradient(true);
+    std::vector<CPlotCtrl*> together;
+    std::vector<int> redraws;
+    for (auto& chart : charts) {
+        chart->SuspendRefresh();
+        chart->Redraw(); // held
+        together.push_back(chart.get());
+        redraws.push_back(chart->redrawCount());
+    }
+    charts[3]->SuspendRefresh(); // held twice: one resume leaves it held
+    CPlotCtrl::ResumeRefreshTogether(together);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(charts[k]->redrawCount(), redraws[k] + 1);
+        EXPECT_FALSE(charts[k]->redrawPending());
+        const QImage drawnTogether = charts[k]->image().copy();
+        charts[k]->Redraw();
+        EXPECT_EQ(drawnTogether, charts[k]->image());
+    }
+    EXPECT_EQ(charts[3]->redrawCount(), redraws[3]);
+    EXPECT_TRUE(charts[3]->redrawPending());
+    charts[3]->ResumeRefresh();
+    EXPECT_EQ(charts[3]->redrawCount(), redraws[3] + 1);
+}
+
 TEST(PlotBandsSplitTest, BandsCoverEveryColumnOnceWhateverTheWidth)
 {
     for (int width : {1, 63, 64, 130, 1919, 1920}) {
@@ -156,6 +191,34 @@ TEST(PlotBandsSplitTest, BandsCoverEveryColumnOnceWhateverTheWidth)
         });
         for (int c = 0; c < int(hits.size()); ++c)
             EXPECT_EQ(hits[size_t(c)].load(), c >= 10 && c < 10 + width ? 1 : 0) << c;
+    }
+}
+
+TEST(PlotBandsSplitTest, SplitsInHandTogetherEachCoverTheirColumnsOnceInAnyOrderOfWaiting)
+{
+    // Bands of several splits are drawn at once, by the helpers and by whichever caller
+    // waits; each split's result is complete when its wait returns, whatever the order.
+    constexpr int kSplits = 4, kWidth = 700;
+    for (bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "waited for newest first" : "waited for oldest first");
+        std::vector<std::vector<std::atomic<int>>> hits(kSplits);
+        std::vector<std::unique_ptr<PlotBands>> splits;
+        for (int k = 0; k < kSplits; ++k) {
+            hits[size_t(k)] = std::vector<std::atomic<int>>(kWidth);
+            auto& mine = hits[size_t(k)];
+            splits.push_back(std::make_unique<PlotBands>(0, kWidth - 1, [&mine](int l, int r) {
+                for (int c = l; c <= r; ++c) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(c % 7 == 0));
+                    ++mine[size_t(c)];
+                }
+            }));
+        }
+        for (int i = 0; i < kSplits; ++i) {
+            const int k = reverse ? kSplits - 1 - i : i;
+            splits[size_t(k)]->wait();
+            for (int c = 0; c < kWidth; ++c)
+                ASSERT_EQ(hits[size_t(k)][size_t(c)].load(), 1) << "split " << k << " column " << c;
+        }
     }
 }
 

@@ -75,12 +75,34 @@ void CPlotCtrl::ResumeRefresh()
 
 void CPlotCtrl::Redraw()
 {
+    if (beginRedraw())
+        finishRedraw();
+}
+
+void CPlotCtrl::ResumeRefreshTogether(std::span<CPlotCtrl* const> charts)
+{
+    // Each chart's plot bands run on the helpers while this thread lays out and frames the
+    // next chart; the charts are then finished in the same order.
+    std::vector<CPlotCtrl*> begun;
+    for (CPlotCtrl* chart : charts) {
+        ++chart->m_refresh;
+        if (chart->m_refresh > 0 && std::exchange(chart->m_redrawPending, false) &&
+            chart->beginRedraw())
+            begun.push_back(chart);
+    }
+    for (CPlotCtrl* chart : begun)
+        chart->finishRedraw();
+}
+
+bool CPlotCtrl::beginRedraw()
+{
     if (width() <= 0 || height() <= 0)
-        return;
+        return false;
     if (m_refresh <= 0) {
         m_redrawPending = true;
-        return;
+        return false;
     }
+    Q_ASSERT(!m_plotBands); // the last redraw is finished
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
     const PlotRect area = layOut({3, 3, width() - 3, height() - 3});
@@ -92,21 +114,29 @@ void CPlotCtrl::Redraw()
     // The plot and the frame around it touch different pixels: with no text reaching into
     // the plot, the plot is drawn band by band on the helpers while this thread draws the
     // frame, and the picture is the same as drawn one after the other.
-    std::optional<PlotBands> plot;
     if (plotFilledInBands())
-        plot.emplace(seriesRect.left, seriesRect.right - 1, plotJob(pixels, true));
+        m_plotBands.emplace(seriesRect.left, seriesRect.right - 1, plotJob(pixels, true));
     {
         QPainter painter(&m_image);
-        drawBackground(painter, plot ? plotBox() : QRect());
+        drawBackground(painter, m_plotBands ? plotBox() : QRect());
     }
     drawFrame(area);
-    if (plot)
-        plot->wait();
-    else if (curvesDrawInBands())
-        PlotBands::run(seriesRect.left, seriesRect.right - 1, plotJob(pixels, false));
-    else
+    return true;
+}
+
+void CPlotCtrl::finishRedraw()
+{
+    const PlotPixels pixels(m_image);
+    const bool banded = m_plotBands.has_value() || curvesDrawInBands();
+    if (m_plotBands) {
+        m_plotBands->wait();
+        m_plotBands.reset();
+    } else if (banded) {
+        PlotBands::run(m_plot.left, m_plot.right, plotJob(pixels, false));
+    } else {
         drawPlotOnOneThread(pixels);
-    if (plot || curvesDrawInBands())
+    }
+    if (banded)
         for (auto& [id, s] : m_series)
             s->noteDrawn();
     drawLabelsAndLegend();

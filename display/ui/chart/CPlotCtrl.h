@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct PlotPixels;
 
@@ -35,6 +36,9 @@ public:
     void Redraw();
     void SuspendRefresh();
     void ResumeRefresh();
+    // ResumeRefresh for several charts, their redraws overlapping: each chart's plot is
+    // drawn on the helper threads while the next chart is laid out and framed.
+    static void ResumeRefreshTogether(std::span<CPlotCtrl* const> charts);
     int refreshCounter() const { return m_refresh; }
     bool redrawPending() const { return m_redrawPending; }
     // Full redraws done so far.
@@ -101,6 +105,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // A redraw in two halves: the layout and frame, with the plot's bands started; then the
+    // plot finished and the rest drawn. False when there is nothing to draw.
+    bool beginRedraw();
+    void finishRedraw();
     // Places the title, legend and axes in the area and sets the plot rectangle; returns
     // the area left to the axes and plot.
     PlotRect layOut(PlotRect area);
@@ -134,6 +142,7 @@ private:
     int m_refresh = 1;
     bool m_redrawPending = false;
     int m_redrawCount = 0;
+    std::optional<PlotBands> m_plotBands; // between the two halves of a redraw
     QImage m_image;
     bool m_firstPaintDone = false;
     bool m_gradient = false;
