@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -176,13 +178,18 @@ void PlotRaster::dashedVerticals(const int* xs, size_t count, int yFrom, int yTo
     const int lastY = step > 0 ? std::min(yTo, m_bottom) : std::max(yTo, m_top);
     if ((lastY - first) * step < 0)
         return;
+    // Only the lines inside the clip are walked row by row: a band sees a few of them.
+    std::vector<int> inside;
+    std::copy_if(xs, xs + count, std::back_inserter(inside),
+                 [this](int x) { return x >= m_left && x <= m_right; });
+    if (inside.empty())
+        return;
     int phase = (first - yFrom) * step % 6;
     for (int y = first;; y += step) {
         if (phase < 3) {
             QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
-            for (size_t i = 0; i < count; ++i)
-                if (xs[i] >= m_left && xs[i] <= m_right)
-                    row[xs[i]] = colour;
+            for (int x : inside)
+                row[x] = colour;
         }
         if (y == lastY)
             break;

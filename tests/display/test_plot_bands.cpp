@@ -146,6 +146,38 @@ TEST_F(PlotBandsTest, ChartDrawnInBandsOnThreadsEqualsTheChartDrawnOnOneThread)
         }
 }
 
+TEST_F(PlotBandsTest, GridInTheBackgroundColourStillCoversLabelsReachingIntoThePlot)
+{
+    // On a plot just filled such a grid changes nothing and is left out; over labels that
+    // reach into the plot it must still be drawn. Where the grid drawn in a marker colour shows,
+    // the grid in black must show too (the marker colour is used by nothing else).
+    for (bool narrowMargin : {false, true}) {
+        SCOPED_TRACE(narrowMargin ? "labels reach into the plot" : "labels beside it");
+        auto ctrl = chartOf(kShapes[1], 1200, 3);
+        CPlotAxis* left = ctrl->axis(PlotSlot::Left);
+        left->setTextColor(Qt::white);
+        if (narrowMargin)
+            left->setAutoMargin(false, 4);
+        const QRgb marker = qRgb(201, 13, 77);
+        left->grid().colour = QColor::fromRgb(marker);
+        ctrl->Redraw();
+        const QImage marked = ctrl->image().copy();
+        left->grid().colour = Qt::black; // the background's colour
+        ctrl->Redraw();
+        const QImage black = ctrl->image();
+
+        int gridPixels = 0, uncovered = 0;
+        for (int y = 0; y < marked.height(); ++y)
+            for (int x = 0; x < marked.width(); ++x)
+                if (marked.pixel(x, y) == marker) {
+                    ++gridPixels;
+                    uncovered += black.pixel(x, y) != qRgb(0, 0, 0);
+                }
+        EXPECT_GT(gridPixels, 0);
+        EXPECT_EQ(uncovered, 0);
+    }
+}
+
 TEST_F(PlotBandsTest, ChartsResumedTogetherEqualChartsRedrawnOneByOne)
 {
     // One chart's plot is still being drawn while the next is laid out and framed. The

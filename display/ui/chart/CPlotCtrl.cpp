@@ -248,7 +248,7 @@ PlotBands::Job CPlotCtrl::plotJob(const PlotPixels& pixels, bool fillBackground)
     return [this, pixels, fillBackground, background = m_background.rgb()](int left, int right) {
         if (fillBackground)
             PlotRaster(pixels, plotBox() & columnsOf(left, right)).fill(background);
-        drawGridAndBorder(pixels, left, right);
+        drawGridAndBorder(pixels, left, right, fillBackground);
         for (const auto& [id, s] : m_series)
             s->drawColumns(pixels, left, right);
         drawLevelLines(pixels, left, right);
@@ -285,14 +285,21 @@ QRect CPlotCtrl::columnsOf(int left, int right) const
     return QRect(QPoint(left, 0), QPoint(right, m_image.height() - 1));
 }
 
-void CPlotCtrl::drawGridAndBorder(const PlotPixels& pixels, int left, int right) const
+void CPlotCtrl::drawGridAndBorder(const PlotPixels& pixels, int left, int right,
+                                  bool onBackground) const
 {
     const QRect columns = columnsOf(left, right);
     PlotRaster inside(pixels,
                       QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()) & columns);
     for (PlotSlot slot : kSlotOrder)
-        if (const CPlotAxis* a = axis(slot))
+        if (const CPlotAxis* a = axis(slot)) {
+            // A grid in the background's colour would change nothing on a plot just filled
+            // (the waveform view's time grid is by default); text reaching into the plot
+            // would be covered by it, though, so it is drawn where the plot was not filled.
+            if (onBackground && a->grid().colour.rgb() == m_background.rgb())
+                continue;
             a->grid().draw(inside, m_plot);
+        }
     PlotRaster frame(pixels, columns);
     const QRgb border = m_border.rgb();
     const PlotRect& p = m_plot;

@@ -128,7 +128,9 @@ private:
     // The plot rectangle with its frame.
     QRect plotBox() const;
     QRect columnsOf(int left, int right) const;
-    void drawGridAndBorder(const PlotPixels& pixels, int left, int right) const;
+    // onBackground: the plot's columns were just filled with the background.
+    void drawGridAndBorder(const PlotPixels& pixels, int left, int right,
+                           bool onBackground = false) const;
     // The level lines' pixels in the columns [left, right].
     void drawLevelLines(const PlotPixels& pixels, int left, int right) const;
     void placeScrollBars();
