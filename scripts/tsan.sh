@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${QUILLON_TSAN_BUILD_DIR:-$root/build-tsan}"
 suites=(test_link_decoder test_link_run test_link_ui_sink test_record_stream test_debug_session test_main_window
-    test_chart_ctrl test_waveview test_chart_aids)
+    test_chart_ctrl test_waveview test_chart_aids test_wave_view_pacing)
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

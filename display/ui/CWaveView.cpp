@@ -206,6 +206,13 @@ void CWaveView::addBatch(const TouchFrame& frame)
             m_held[k] = true;
         }
     }
+    // A full redraw of a long run takes a good part of the interval: drawing every batch
+    // of a burst would keep the user-interface thread from everything else. A redraw due
+    // now begins chart by chart: one chart's plot is drawn on the helper threads while the
+    // next chart's points are appended.
+    const int64_t now = m_clock.elapsed();
+    const bool drawNow = m_pacer.changed(now);
+    CPlotCtrl::RedrawGroup redraws;
     for (int k = 0; k < kKinds; ++k) {
         if (!shown[k])
             continue;
@@ -245,14 +252,21 @@ void CWaveView::addBatch(const TouchFrame& frame)
         // time axis kept spanning their old points, squeezing the live curves.
         for (int p = n; p < kPositions; ++p)
             removeSeries(k, p);
+        fitAutoRange(k, now);
+        if (drawNow && std::exchange(m_held[k], false))
+            redraws.resume(m_charts[k]);
     }
-    fitAutoRanges();
-    // A full redraw of a long run takes a good part of the interval: drawing every batch
-    // of a burst would keep the user-interface thread from everything else.
-    if (m_pacer.changed(m_clock.elapsed()))
-        releaseCharts();
-    else if (!m_redrawTimer.isActive())
+    if (drawNow) {
+        for (int k = 0; k < kKinds; ++k) // held while shown, hidden since
+            if (std::exchange(m_held[k], false))
+                redraws.resume(m_charts[k]);
+        redraws.finish();
+        m_redrawTimer.stop();
+        const int64_t end = m_clock.elapsed();
+        m_pacer.drawn(end, end - now);
+    } else if (!m_redrawTimer.isActive()) {
         m_redrawTimer.start(m_pacer.dueIn(m_clock.elapsed()));
+    }
     updateLevelLines();
     refreshReadout();
 }

@@ -139,6 +139,7 @@ private:
     void syncMenuChecks();
     void updateLevelLines();
     void fitAutoRanges();
+    void fitAutoRange(int kind, int64_t now);
     void refreshReadout();
     // Lets the charts held since a paced batch redraw.
     void releaseCharts();

@@ -89,30 +89,33 @@ void CWaveView::setAutoRange(int kind, bool on)
 void CWaveView::fitAutoRanges()
 {
     const int64_t now = m_clock.elapsed();
-    for (int k = 0; k < kKinds; ++k) {
-        if (!m_autoRange[k] || m_charts[k]->isHidden())
+    for (int k = 0; k < kKinds; ++k)
+        fitAutoRange(k, now);
+}
+
+void CWaveView::fitAutoRange(int k, int64_t now)
+{
+    if (!m_autoRange[k] || m_charts[k]->isHidden())
+        return;
+    CPlotAxis* left = m_charts[k]->axis(PlotSlot::Left);
+    // A zoomed or panned axis is the user's: fitting would throw the zoom away.
+    if (left->minimum() != left->unzoomedMinimum() || left->maximum() != left->unzoomedMaximum())
+        return;
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (int p = 0; p < kPositions; ++p) {
+        const CPlotLineSeries* s = m_series[k * kPositions + p];
+        double a = 0, b = 0;
+        if (!s || !s->yRangeInXWindow(a, b))
             continue;
-        CPlotAxis* left = m_charts[k]->axis(PlotSlot::Left);
-        // A zoomed or panned axis is the user's: fitting would throw the zoom away.
-        if (left->minimum() != left->unzoomedMinimum() ||
-            left->maximum() != left->unzoomedMaximum())
-            continue;
-        bool any = false;
-        double lo = 0, hi = 0;
-        for (int p = 0; p < kPositions; ++p) {
-            const CPlotLineSeries* s = m_series[k * kPositions + p];
-            double a = 0, b = 0;
-            if (!s || !s->yRangeInXWindow(a, b))
-                continue;
-            lo = any ? std::min(lo, a) : a;
-            hi = any ? std::max(hi, b) : b;
-            any = true;
-        }
-        if (!any)
-            continue;
-        if (const auto range = m_fit[k].update(lo, hi, now))
-            left->SetRange(range->lo, range->hi);
+        lo = any ? std::min(lo, a) : a;
+        hi = any ? std::max(hi, b) : b;
+        any = true;
     }
+    if (!any)
+        return;
+    if (const auto range = m_fit[k].update(lo, hi, now))
+        left->SetRange(range->lo, range->hi);
 }
 
 void CWaveView::setPaused(bool paused)

@@ -8,6 +8,7 @@
 #include "tests/common/WaveViewFixture.h"
 
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -92,4 +93,49 @@ TEST_F(WaveViewPacingTest, EveryBatchIsDrawnWhenPacingIsOff)
     for (int b = 0; b < 3; ++b)
         feed();
     EXPECT_EQ(chart().redrawCount(), afterFirst + 3);
+}
+
+TEST(WaveViewBatchRedrawTest, ChartsDrawnWhileTheNextChartsPointsArriveShowTheWholeBatch)
+{
+    // A batch's redraw begins chart by chart as each chart's points are in, the plot drawn
+    // while the next chart's points are appended. Each chart must show its whole batch,
+    // fitted: the same picture as the chart redrawn on its own afterwards.
+    ensureApplication();
+    ScopedTestProfile profile;
+    auto frame = recordOfChannels({0, 1, 2, 3, 4, 5});
+    CWaveView view;
+    view.resize(1000, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setRedrawInterval(0);
+    for (bool scroll : {true, false}) {
+        SCOPED_TRACE(scroll ? "scroll display" : "compress display");
+        view.runCommand(scroll ? CWaveView::kCmdScroll : CWaveView::kCmdCompress);
+        for (int k = 0; k < 3; ++k)
+            view.setAutoRange(k, k != CWaveView::BaseLine);
+        for (int batch = 0; batch < 20; ++batch) {
+            frame->sampleCount = TouchFrame::kMaxSamples;
+            for (int s = 0; s < TouchFrame::kMaxSamples; ++s) {
+                const int t = frame->sampleSerial[s] = frame->sampleCounter++;
+                for (int p = 0; p < frame->channelCount; ++p) {
+                    const int i = TouchFrame::at(p, s);
+                    frame->baseLine[i] = uint16_t(1000 + 50 * p);
+                    frame->rawData[i] = uint16_t(1000 + 50 * p + (t * (p + 3)) % 97 + 2 * t);
+                    frame->differ[i] = int16_t(frame->rawData[i] - frame->baseLine[i]);
+                }
+            }
+            std::array<int, 3> before;
+            for (int k = 0; k < 3; ++k)
+                before[size_t(k)] = view.chart(k)->redrawCount();
+            view.addBatch(*frame);
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                CPlotCtrl* chart = view.chart(k);
+                ASSERT_EQ(chart->redrawCount(), before[size_t(k)] + 1);
+                const QImage drawn = chart->image().copy();
+                chart->Redraw();
+                ASSERT_EQ(drawn, chart->image()) << "batch " << batch;
+            }
+        }
+    }
 }

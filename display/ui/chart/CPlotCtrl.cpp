@@ -79,19 +79,28 @@ void CPlotCtrl::Redraw()
         finishRedraw();
 }
 
+void CPlotCtrl::RedrawGroup::resume(CPlotCtrl* chart)
+{
+    ++chart->m_refresh;
+    if (chart->m_refresh > 0 && std::exchange(chart->m_redrawPending, false) &&
+        chart->beginRedraw())
+        m_begun.push_back(chart);
+}
+
+void CPlotCtrl::RedrawGroup::finish()
+{
+    for (CPlotCtrl* chart : m_begun)
+        chart->finishRedraw();
+    m_begun.clear();
+}
+
 void CPlotCtrl::ResumeRefreshTogether(std::span<CPlotCtrl* const> charts)
 {
     // Each chart's plot bands run on the helpers while this thread lays out and frames the
-    // next chart; the charts are then finished in the same order.
-    std::vector<CPlotCtrl*> begun;
-    for (CPlotCtrl* chart : charts) {
-        ++chart->m_refresh;
-        if (chart->m_refresh > 0 && std::exchange(chart->m_redrawPending, false) &&
-            chart->beginRedraw())
-            begun.push_back(chart);
-    }
-    for (CPlotCtrl* chart : begun)
-        chart->finishRedraw();
+    // next chart.
+    RedrawGroup group;
+    for (CPlotCtrl* chart : charts)
+        group.resume(chart);
 }
 
 bool CPlotCtrl::beginRedraw()

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct PlotPixels;
 
@@ -36,8 +37,25 @@ public:
     void Redraw();
     void SuspendRefresh();
     void ResumeRefresh();
-    // ResumeRefresh for several charts, their redraws overlapping: each chart's plot is
-    // drawn on the helper threads while the next chart is laid out and framed.
+    // Redraws of several charts overlapped: a chart resumed through the group begins a due
+    // redraw at once (layout, frame, the plot's bands started on the helper threads) and
+    // is finished with the others. Until then the chart and its series must not change;
+    // other charts may (the next chart's points are appended meanwhile).
+    class RedrawGroup
+    {
+    public:
+        RedrawGroup() = default;
+        RedrawGroup(const RedrawGroup&) = delete;
+        RedrawGroup& operator=(const RedrawGroup&) = delete;
+        ~RedrawGroup() { finish(); }
+        // As ResumeRefresh, with the redraw only begun.
+        void resume(CPlotCtrl* chart);
+        // Finishes the begun redraws in the order they began.
+        void finish();
+
+    private:
+        std::vector<CPlotCtrl*> m_begun;
+    };
     static void ResumeRefreshTogether(std::span<CPlotCtrl* const> charts);
     int refreshCounter() const { return m_refresh; }
     bool redrawPending() const { return m_redrawPending; }
