@@ -47,7 +47,8 @@ public:
     void dottedHorizontal(int y, int xFrom, int xTo, QRgb colour);
 
 private:
-    void lineInside(QPoint a, QPoint b, QRgb colour);
+    // Defined in the source file: inlined into the drawing loops there.
+    [[gnu::always_inline]] inline void lineInside(QPoint a, QPoint b, QRgb colour);
     // `on` pixels of every `period`, counted from the start pixel.
     void patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int on, int period);
     void vertical(int x, int yFrom, int yTo, QRgb colour); // yFrom <= yTo
@@ -63,6 +64,7 @@ private:
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
+    qsizetype m_rowStep = 0; // m_stride in pixels
     QRect m_clip;
     int m_left, m_top, m_right, m_bottom; // m_clip's edges, inclusive
 };
