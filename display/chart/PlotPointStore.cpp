@@ -271,10 +271,12 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
     return e;
 }
 
-void PlotPointStore::tracePoints(unsigned first, unsigned last, const PlotPixelMapper& toX,
-                                 const PlotPixelMapper& toY, const PlotScale& xs,
-                                 std::vector<QPoint>& out) const
+void PlotPointStore::tracePoints(unsigned first, unsigned last, const PlotScale& xs,
+                                 const PlotScale& ys, std::vector<QPoint>& out) const
 {
+    // Mappers of this function's own: the vertices written below cannot alias them, so
+    // they stay in registers.
+    const PlotPixelMapper toX(xs), toY(ys);
     // Written through a pointer with the last vertex kept at hand: each point costs its
     // two mappings and a comparison, not a vector's bookkeeping.
     out.resize(last - first + 1);
@@ -332,7 +334,7 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     // Every point joined gives the same picture as the column summary below; where the
     // points are about as many as the columns (a scrolling curve) it is the cheaper way.
     if (m_ordering != ByX || last - first < 2u * unsigned(xs.length())) {
-        tracePoints(first, last, toX, toY, xs, out);
+        tracePoints(first, last, xs, ys, out);
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the
