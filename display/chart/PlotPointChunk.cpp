@@ -1,5 +1,7 @@
 #include "display/chart/PlotPointChunk.h"
 
+#include "display/chart/PlotScale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -75,9 +77,8 @@ bool PlotPointChunk::wholeComputedX(unsigned a, unsigned b) const
     // term within 2^31, keep the product within 2^51 and the sum within 2^52: both exact.
     if (m_xf || m_xd || a >= b)
         return false;
-    auto whole = [](double v, double limit) { return std::fabs(v) <= limit && v == std::floor(v); };
     constexpr int64_t kIndexLimit = int64_t(1) << 31;
-    return whole(m_x0, 0x1p51) && whole(m_step, 0x1p20) &&
+    return PlotWholeSteps::isWhole(m_x0, 0x1p51) && PlotWholeSteps::isWhole(m_step, 0x1p20) &&
            std::abs(int64_t(a) + m_base) <= kIndexLimit &&
            std::abs(int64_t(b - 1) + m_base) <= kIndexLimit;
 }

@@ -30,11 +30,6 @@ int64_t floorDiv(int64_t n, int64_t d)
     return q * d > n ? q - 1 : q;
 }
 
-bool whole(double v, double limit)
-{
-    return std::fabs(v) <= limit && v == std::floor(v); // false for NaN
-}
-
 } // namespace
 
 bool PlotWholeSteps::start(const PlotScale& scale, double first, double step, unsigned count)
@@ -45,8 +40,8 @@ bool PlotWholeSteps::start(const PlotScale& scale, double first, double step, un
     constexpr double kValueLimit = 0x1p41, kStepLimit = 0x1p20;
     constexpr int64_t kNumeratorLimit = int64_t(1) << 50;
     const int len = scale.length();
-    if (count == 0 || !(step > 0) || !whole(step, kStepLimit) || !whole(first, kValueLimit) ||
-        !whole(scale.minimum, kValueLimit) || !whole(scale.maximum, kValueLimit) ||
+    if (count == 0 || !(step > 0) || !isWhole(step, kStepLimit) || !isWhole(first, kValueLimit) ||
+        !isWhole(scale.minimum, kValueLimit) || !isWhole(scale.maximum, kValueLimit) ||
         !(scale.maximum > scale.minimum) || len > (1 << 20))
         return false;
     const int64_t lo = int64_t(scale.minimum), span = int64_t(scale.maximum) - lo;

@@ -95,6 +95,11 @@ private:
 class PlotWholeSteps
 {
 public:
+    // True for a whole number of at most the limit's size (false for NaN).
+    static bool isWhole(double v, double limit)
+    {
+        return std::fabs(v) <= limit && v == std::floor(v);
+    }
     // False where the values or the scale do not qualify: map those one by one.
     bool start(const PlotScale& scale, double first, double step, unsigned count);
     // The current value's pixel; then on to the next value.
