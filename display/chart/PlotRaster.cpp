@@ -18,18 +18,18 @@ namespace {
 
 // Steps a segment along its major axis from p: the minor coordinate moves once the error
 // term, growing by 2 |minor| a step from |major|, reaches 2 |major|; line() steps the same
-// way. Here a step first takes 2 |major| off, so the test is the sign, and gives it back
-// when nothing carried; the move is masked in rather than branched to: a noisy curve's
-// steps follow no pattern a branch predictor could learn.
-[[gnu::always_inline]] inline void step(QRgb* p, int aMajor, int aMinor, qsizetype stepMajor,
-                                        qsizetype stepMinor, QRgb colour)
+// way (r is that term, count the pixels). Here a step first takes 2 |major| off, so the test is the
+// sign, and gives it back when nothing carried; the move is masked in rather than branched to: a
+// noisy curve's steps follow no pattern a branch predictor could learn.
+template <typename I>
+[[gnu::always_inline]] inline void step(QRgb* p, I count, I r, I aMajor, I aMinor,
+                                        qsizetype stepMajor, qsizetype stepMinor, QRgb colour)
 {
-    const int den = 2 * aMajor, incCarry = 2 * aMinor - 2 * aMajor;
-    int r = aMajor;
-    for (int k = 0; k <= aMajor; ++k) {
+    const I den = 2 * aMajor, incCarry = 2 * aMinor - 2 * aMajor;
+    for (I k = 0; k < count; ++k) {
         *p = colour;
         r += incCarry;
-        const int stay = r >> 31; // all ones while the term stays below: no carry
+        const I stay = r >> (8 * sizeof(I) - 1); // all ones while the term stays below
         p += stepMajor + (stepMinor & ~qsizetype(stay));
         r += den & stay;
     }
@@ -44,11 +44,11 @@ inline void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const qsizetype sx = dx < 0 ? -1 : 1;
     const qsizetype sy = dy < 0 ? -m_rowStep : m_rowStep;
-    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(a.y()) * m_stride) + a.x();
+    QRgb* p = pixel(a.x(), a.y());
     if (adx >= ady)
-        step(p, adx, ady, sx, sy, colour);
+        step(p, adx + 1, adx, adx, ady, sx, sy, colour);
     else
-        step(p, ady, adx, sy, sx, colour);
+        step(p, ady + 1, ady, ady, adx, sy, sx, colour);
 }
 
 void PlotRaster::fill(QRgb colour)
@@ -118,12 +118,34 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
         return;
     }
     const int64_t den = 2 * aMajor;
-    int64_t q = 0, r = aMajor;
-    if (k0 > 0) { // entering the clip part-way: jump to the first step inside
-        // Wider than 64 bits: ends far apart on both axes give a product beyond 2^63.
-        const __int128 num = __int128(2) * k0 * aMinor + aMajor;
-        q = int64_t(num / den);
-        r = int64_t(num % den);
+    // Step k's minor offset and error term. Far-apart ends on both axes give a product
+    // beyond 2^63: those are worked out wider.
+    auto at = [&](int64_t k, int64_t& q, int64_t& r) {
+        if (k < (int64_t(1) << 30) && aMinor < (int64_t(1) << 30)) {
+            const int64_t num = 2 * k * aMinor + aMajor;
+            q = num / den;
+            r = num % den;
+        } else {
+            const __int128 num = __int128(2) * k * aMinor + aMajor;
+            q = int64_t(num / den);
+            r = int64_t(num % den);
+        }
+    };
+    int64_t q, r, qLast, rLast;
+    at(k0, q, r); // entering the clip part-way: jump to the first step inside
+    at(k1, qLast, rLast);
+    // A curve crossing the clip's side (a band's edge) stays inside across the other axis:
+    // the stretch inside is stepped as a segment inside is, without a test per pixel.
+    const int64_t minorLo = xMajor ? m_clip.top() : m_clip.left();
+    const int64_t minorHi = xMajor ? m_clip.bottom() : m_clip.right();
+    const int64_t minorIn = minor0 + sMinor * q, minorOut = minor0 + sMinor * qLast;
+    if (minorIn >= minorLo && minorIn <= minorHi && minorOut >= minorLo && minorOut <= minorHi) {
+        const int64_t major = major0 + sMajor * k0;
+        const qsizetype stepMajor = xMajor ? sMajor : sMajor * m_rowStep;
+        const qsizetype stepMinor = xMajor ? sMinor * m_rowStep : sMinor;
+        QRgb* p = xMajor ? pixel(int(major), int(minorIn)) : pixel(int(minorIn), int(major));
+        step<int64_t>(p, k1 - k0 + 1, r, aMajor, aMinor, stepMajor, stepMinor, colour);
+        return;
     }
     for (int64_t k = k0; k <= k1; ++k) {
         const int64_t major = major0 + sMajor * k;

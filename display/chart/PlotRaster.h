@@ -56,10 +56,14 @@ private:
     {
         return p.x() >= m_left && p.x() <= m_right && p.y() >= m_top && p.y() <= m_bottom;
     }
+    QRgb* pixel(int x, int y) const
+    {
+        return reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride) + x;
+    }
     void put(int x, int y, QRgb colour)
     {
         if (inside(QPoint(x, y)))
-            reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride)[x] = colour;
+            *pixel(x, y) = colour;
     }
 
     uchar* m_bits = nullptr;
