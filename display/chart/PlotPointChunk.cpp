@@ -1,7 +1,10 @@
 #include "display/chart/PlotPointChunk.h"
 
+#include "display/chart/PlotScale.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -66,6 +69,18 @@ bool PlotPointChunk::storeFloat(float* column, unsigned k, double value)
         return false;
     column[k] = f;
     return true;
+}
+
+bool PlotPointChunk::wholeComputedX(unsigned a, unsigned b) const
+{
+    // x(k) = x0 + (k + base) step. Whole x0 and step, the step within 2^20 and the index
+    // term within 2^31, keep the product within 2^51 and the sum within 2^52: both exact.
+    if (m_xf || m_xd || a >= b)
+        return false;
+    constexpr int64_t kIndexLimit = int64_t(1) << 31;
+    return PlotWholeSteps::isWhole(m_x0, 0x1p51) && PlotWholeSteps::isWhole(m_step, 0x1p20) &&
+           std::abs(int64_t(a) + m_base) <= kIndexLimit &&
+           std::abs(int64_t(b - 1) + m_base) <= kIndexLimit;
 }
 
 void PlotPointChunk::setX(unsigned k, double x)

@@ -66,6 +66,20 @@ public:
                 return x0 + double(int64_t(k) + base) * step; // as x(k) gives it
             });
     }
+    // Calls f(y) for the points [a, b) in order.
+    template <typename F> void forEachY(unsigned a, unsigned b, F&& f) const
+    {
+        if (m_yf) {
+            for (unsigned k = a; k < b; ++k)
+                f(double(m_yf[k]));
+        } else {
+            for (unsigned k = a; k < b; ++k)
+                f(m_yd[k]);
+        }
+    }
+    // True when x is computed and the x of the points [a, b) (a < b) are whole numbers,
+    // each exactly computedStep() above the one before: sample numbers.
+    bool wholeComputedX(unsigned a, unsigned b) const;
     // Address of a point's y, for checking that points stay where they are.
     const void* yAddress(unsigned k) const
     {

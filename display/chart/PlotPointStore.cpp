@@ -271,6 +271,50 @@ unsigned PlotPointStore::firstAtOrAbove(double bound, unsigned s, unsigned e) co
     return e;
 }
 
+void PlotPointStore::tracePoints(unsigned first, unsigned last, const PlotScale& xs,
+                                 const PlotScale& ys, std::vector<QPoint>& out) const
+{
+    // Mappers of this function's own: the vertices written below cannot alias them, so
+    // they stay in registers.
+    const PlotPixelMapper toX(xs), toY(ys);
+    // Written through a pointer with the last vertex kept at hand: each point costs its
+    // two mappings and a comparison, not a vector's bookkeeping.
+    out.resize(last - first + 1);
+    QPoint* const begin = out.data();
+    QPoint* end = begin;
+    int lastX = 0, lastY = 0;
+    auto push = [&](int x, int y) __attribute__((always_inline))
+    {
+        if (end == begin || x != lastX || y != lastY) {
+            *end++ = QPoint(x, y);
+            lastX = x;
+            lastY = y;
+        }
+    };
+    PlotWholeSteps steps;
+    for (unsigned s = m_head + first, e = m_head + last + 1; s < e;) {
+        const PlotPointChunk& chunk = chunkOf(s);
+        const unsigned base = s & ~kChunkMask;
+        const unsigned a = s - base, b = std::min(e - base, chunk.capacity());
+        // Sample-numbered points step their columns in whole numbers; any others are
+        // mapped one by one. Both loops inline the mappings: called as a function, a
+        // mapping reloaded its scale from memory for every point.
+        if (chunk.wholeComputedX(a, b) && steps.start(xs, chunk.x(a), chunk.computedStep(), b - a))
+            chunk.forEachY(
+                a, b, [&](double y) __attribute__((always_inline)) {
+                    const int x = steps.next();
+                    push(x, toY(y));
+                });
+        else
+            chunk.forEach(
+                a, b, [&](double x, double y) __attribute__((always_inline)) {
+                    push(toX(x), toY(y));
+                });
+        s = base + b;
+    }
+    out.resize(size_t(end - begin));
+}
+
 void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale& xs,
                                  const PlotScale& ys, std::vector<QPoint>& out) const
 {
@@ -290,18 +334,7 @@ void PlotPointStore::tracePixels(unsigned first, unsigned last, const PlotScale&
     // Every point joined gives the same picture as the column summary below; where the
     // points are about as many as the columns (a scrolling curve) it is the cheaper way.
     if (m_ordering != ByX || last - first < 2u * unsigned(xs.length())) {
-        for (unsigned s = m_head + first, e = m_head + last + 1; s < e;) {
-            const PlotPointChunk& chunk = chunkOf(s);
-            const unsigned base = s & ~kChunkMask;
-            const unsigned end = std::min(e - base, chunk.capacity());
-            // Inlined into each of forEach's loops: called as a function, it reloaded the
-            // mappings from memory for every point.
-            chunk.forEach(
-                s - base, end, [&](double x, double y) __attribute__((always_inline)) {
-                    push(toX(x), toY(y));
-                });
-            s = base + end;
-        }
+        tracePoints(first, last, xs, ys, out);
         return;
     }
     // Runs of points sharing one pixel column are contiguous (x is ordered and the

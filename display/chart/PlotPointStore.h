@@ -92,6 +92,9 @@ private:
     void summarizeFrom(unsigned storageIndex);
     void widenExtremes(const SPlotPoint& p);
     void recomputeExtremes();
+    // tracePixels for every point of [first, last]: vertices in point order, repeats dropped.
+    void tracePoints(unsigned first, unsigned last, const PlotScale& xs, const PlotScale& ys,
+                     std::vector<QPoint>& out) const;
     // The first storage index in [s, e) whose x is at least the bound (e if none), in an
     // x-ordered series.
     unsigned firstAtOrAbove(double bound, unsigned s, unsigned e) const;

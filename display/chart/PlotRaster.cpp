@@ -10,33 +10,47 @@
 #endif
 
 PlotRaster::PlotRaster(const PlotPixels& pixels, const QRect& clip)
-    : m_bits(pixels.bits), m_stride(pixels.stride), m_clip(clip & pixels.rect),
+    : m_bits(pixels.bits), m_stride(pixels.stride),
+      m_rowStep(pixels.stride / qsizetype(sizeof(QRgb))), m_clip(clip & pixels.rect),
       m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()), m_bottom(m_clip.bottom())
 {
 }
 
-void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
+namespace {
+
+// Steps a segment along its major axis from p: the minor coordinate moves once the error
+// term, growing by 2 |minor| a step from |major|, reaches 2 |major|; line() steps the same
+// way (r is that term, count the pixels). Here a step first takes 2 |major| off, so the test is the
+// sign, and gives it back when nothing carried; the move is masked in rather than branched to: a
+// noisy curve's steps follow no pattern a branch predictor could learn.
+template <typename I>
+[[gnu::always_inline]] inline void step(QRgb* p, I count, I r, I aMajor, I aMinor,
+                                        qsizetype stepMajor, qsizetype stepMinor, QRgb colour)
+{
+    const I den = 2 * aMajor, incCarry = 2 * aMinor - 2 * aMajor;
+    for (I k = 0; k < count; ++k) {
+        *p = colour;
+        r += incCarry;
+        const I stay = r >> (8 * sizeof(I) - 1); // all ones while the term stays below
+        p += stepMajor + (stepMinor & ~qsizetype(stay));
+        r += den & stay;
+    }
+}
+
+} // namespace
+
+inline void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
 {
     // The stepping of line() below, without clipping: same pixels, fewer tests.
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const qsizetype sx = dx < 0 ? -1 : 1;
-    const qsizetype sy = (dy < 0 ? -1 : 1) * (m_stride / qsizetype(sizeof(QRgb)));
-    const bool xMajor = adx >= ady;
-    const int aMajor = xMajor ? adx : ady, aMinor = xMajor ? ady : adx;
-    const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
-    QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(a.y()) * m_stride) + a.x();
-    const int den = 2 * aMajor;
-    int r = aMajor;
-    for (int k = 0; k <= aMajor; ++k) {
-        *p = colour;
-        p += stepMajor;
-        r += 2 * aMinor;
-        if (r >= den) {
-            r -= den;
-            p += stepMinor;
-        }
-    }
+    const qsizetype sy = dy < 0 ? -m_rowStep : m_rowStep;
+    QRgb* p = pixel(a.x(), a.y());
+    if (adx >= ady)
+        step(p, adx + 1, adx, adx, ady, sx, sy, colour);
+    else
+        step(p, ady + 1, ady, ady, adx, sy, sx, colour);
 }
 
 void PlotRaster::fill(QRgb colour)
@@ -106,11 +120,34 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
         return;
     }
     const int64_t den = 2 * aMajor;
-    int64_t q = 0, r = aMajor;
-    if (k0 > 0) { // entering the clip part-way: jump to the first step inside
-        const int64_t num = 2 * k0 * aMinor + aMajor;
-        q = num / den;
-        r = num % den;
+    // Step k's minor offset and error term. Far-apart ends on both axes give a product
+    // beyond 2^63: those are worked out wider.
+    auto at = [&](int64_t k, int64_t& q, int64_t& r) {
+        if (k < (int64_t(1) << 30) && aMinor < (int64_t(1) << 30)) {
+            const int64_t num = 2 * k * aMinor + aMajor;
+            q = num / den;
+            r = num % den;
+        } else {
+            const __int128 num = __int128(2) * k * aMinor + aMajor;
+            q = int64_t(num / den);
+            r = int64_t(num % den);
+        }
+    };
+    int64_t q, r, qLast, rLast;
+    at(k0, q, r); // entering the clip part-way: jump to the first step inside
+    at(k1, qLast, rLast);
+    // A curve crossing the clip's side (a band's edge) stays inside across the other axis:
+    // the stretch inside is stepped as a segment inside is, without a test per pixel.
+    const int64_t minorLo = xMajor ? m_clip.top() : m_clip.left();
+    const int64_t minorHi = xMajor ? m_clip.bottom() : m_clip.right();
+    const int64_t minorIn = minor0 + sMinor * q, minorOut = minor0 + sMinor * qLast;
+    if (minorIn >= minorLo && minorIn <= minorHi && minorOut >= minorLo && minorOut <= minorHi) {
+        const int64_t major = major0 + sMajor * k0;
+        const qsizetype stepMajor = xMajor ? sMajor : sMajor * m_rowStep;
+        const qsizetype stepMinor = xMajor ? sMinor * m_rowStep : sMinor;
+        QRgb* p = xMajor ? pixel(int(major), int(minorIn)) : pixel(int(minorIn), int(major));
+        step<int64_t>(p, k1 - k0 + 1, r, aMajor, aMinor, stepMajor, stepMinor, colour);
+        return;
     }
     for (int64_t k = k0; k <= k1; ++k) {
         const int64_t major = major0 + sMajor * k;
@@ -133,9 +170,8 @@ void PlotRaster::vertical(int x, int yFrom, int yTo, QRgb colour)
         return;
     yFrom = std::max(yFrom, m_top);
     yTo = std::min(yTo, m_bottom);
-    const qsizetype step = m_stride / qsizetype(sizeof(QRgb));
     QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(yFrom) * m_stride) + x;
-    for (int y = yFrom; y <= yTo; ++y, p += step)
+    for (int y = yFrom; y <= yTo; ++y, p += m_rowStep)
         *p = colour;
 }
 

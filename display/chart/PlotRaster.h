@@ -47,7 +47,8 @@ public:
     void dottedHorizontal(int y, int xFrom, int xTo, QRgb colour);
 
 private:
-    void lineInside(QPoint a, QPoint b, QRgb colour);
+    // Defined in the source file: inlined into the drawing loops there.
+    [[gnu::always_inline]] inline void lineInside(QPoint a, QPoint b, QRgb colour);
     // `on` pixels of every `period`, counted from the start pixel.
     void patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int on, int period);
     void vertical(int x, int yFrom, int yTo, QRgb colour); // yFrom <= yTo
@@ -55,14 +56,19 @@ private:
     {
         return p.x() >= m_left && p.x() <= m_right && p.y() >= m_top && p.y() <= m_bottom;
     }
+    QRgb* pixel(int x, int y) const
+    {
+        return reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride) + x;
+    }
     void put(int x, int y, QRgb colour)
     {
         if (inside(QPoint(x, y)))
-            reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride)[x] = colour;
+            *pixel(x, y) = colour;
     }
 
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
+    qsizetype m_rowStep = 0; // m_stride in pixels
     QRect m_clip;
     int m_left, m_top, m_right, m_bottom; // m_clip's edges, inclusive
 };

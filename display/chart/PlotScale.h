@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 // The mapping between axis values and pixels. Vertical axes run from the start pixel
 // (bottom of the plot) up to the end pixel (top of the plot).
@@ -48,7 +49,9 @@ class PlotPixelMapper
 public:
     explicit PlotPixelMapper(const PlotScale& scale)
         : m_scale(scale), m_len(double(scale.length())), m_span(scale.maximum - scale.minimum),
-          m_inv(1.0 / (scale.maximum - scale.minimum))
+          m_inv(1.0 / (scale.maximum - scale.minimum)),
+          m_origin(scale.inverted ? scale.end : scale.start),
+          m_sign(scale.horizontal != scale.inverted ? 1 : -1)
     {
     }
 
@@ -61,16 +64,17 @@ public:
         const double t = num * m_inv;
         if (!(t > -PlotScale::kPixelLimit && t < PlotScale::kPixelLimit))
             return m_scale.valueToPixel(value); // far outside, or not a number
+        // Truncated, the part left over lies in (-1, 1); its size tells the distance to the
+        // nearest boundary on either side, whatever the sign of t.
         int d = int(t);
-        if (double(d) > t)
-            --d; // floor
         const double frac = t - double(d);
+        const double size = std::fabs(frac);
         const double eps = 1e-9 + std::fabs(t) * 1e-14;
-        if (frac < eps || 1 - frac < eps)
+        if ((size < eps) | (size > 1 - eps)) [[unlikely]]
             d = int(std::floor(num / m_span));
-        if (m_scale.horizontal)
-            return m_scale.inverted ? m_scale.end - d : m_scale.start + d;
-        return m_scale.inverted ? m_scale.end + d : m_scale.start - d;
+        else
+            d -= frac < 0; // floor
+        return m_origin + m_sign * d;
     }
 
 private:
@@ -78,4 +82,42 @@ private:
     double m_len;
     double m_span;
     double m_inv;
+    int m_origin; // the pixel of offset 0, and the direction offsets count in
+    int m_sign;
+};
+
+// valueToPixel for the values first, first + step, first + 2 step, ... in whole-number
+// arithmetic. Where the values, the step and the scale's ends are whole numbers small
+// enough that every difference and product is exact, valueToPixel takes the floor of an
+// exact fraction len (v - minimum) / span, rounded only by the final division and never
+// across a whole number; its quotient and remainder then carry from value to value, with
+// no floating point and no boundary test per value.
+class PlotWholeSteps
+{
+public:
+    // True for a whole number of at most the limit's size (false for NaN).
+    static bool isWhole(double v, double limit)
+    {
+        return std::fabs(v) <= limit && v == std::floor(v);
+    }
+    // False where the values or the scale do not qualify: map those one by one.
+    bool start(const PlotScale& scale, double first, double step, unsigned count);
+    // The current value's pixel; then on to the next value.
+    [[gnu::always_inline]] int next()
+    {
+        const int pixel = m_origin + m_sign * int(m_q);
+        // The remainder less one span: its sign says whether a whole span carried over.
+        m_r += m_rStep - m_span;
+        const int64_t below = m_r >> 63; // all ones when nothing carried
+        m_r += m_span & below;
+        m_q += m_qStep + 1 + below;
+        return pixel;
+    }
+
+private:
+    int64_t m_q = 0, m_r = 0;         // floor and remainder of the current fraction
+    int64_t m_qStep = 0, m_rStep = 0; // of the fraction's growth per step
+    int64_t m_span = 1;
+    int m_origin = 0;
+    int m_sign = 1;
 };

@@ -220,4 +220,71 @@ TEST(PlotPixelMapper, SameAsValueToPixelEverywhere)
         EXPECT_EQ(PlotPixelMapper(sc)(v), sc.valueToPixel(v));
 }
 
+// Whole-number stepping gives valueToPixel's pixels wherever it agrees to step: values on
+// every pixel boundary (len a multiple of the span), negative values, all orientations,
+// values far outside the range up to where valueToPixel clamps; and it agrees for sample
+// numbers on a plot, where it is meant to save the mapping.
+TEST(PlotWholeSteps, SameAsValueToPixelWhereItSteps)
+{
+    struct Case
+    {
+        const char* name;
+        double minimum, maximum;
+        int len;
+        double first, step;
+        unsigned count;
+        bool mustStep;
+    } cases[] = {
+        {"scroll", 4500, 4999, 1860, 4500, 1, 500, true},
+        {"scrollBand", 4500, 4999, 1860, 4620, 1, 130, true},
+        {"onEveryBoundary", 0, 100, 400, 0, 1, 101, true},
+        {"twoValuesAPixel", 0, 1000, 500, 0, 1, 1001, true},
+        {"largeStep", -300, 700, 997, -900, 37, 60, true},
+        {"negative", -5000, -4000, 1500, -5200, 1, 1400, true},
+        {"oneValue", 10, 20, 100, 15, 1, 1, true},
+        {"emptyPlot", 10, 20, 0, 0, 1, 50, true},
+        {"upToTheClamp", 0, 1, 1000, 999990, 1, 20, false}, // offsets 9.9999e8 .. 1.00001e9
+        {"belowTheClamp", 0, 1, 1000, -1000010, 1, 30, false},
+        {"fractionalEnds", 0.5, 99.5, 300, 0, 1, 100, false},
+        {"fractionalStep", 0, 100, 300, 0, 0.5, 100, false},
+        {"reversedRange", 100, 0, 300, 0, 1, 100, false},
+        {"flatRange", 50, 50, 300, 0, 1, 100, false},
+        {"hugeValues", 0x1p45, 0x1p45 + 100, 300, 0x1p45, 1, 100, false},
+        {"nan", 0, 100, 300, std::nan(""), 1, 10, false},
+    };
+    for (const Case& c : cases)
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            const bool horizontal = orientation & 1, inverted = orientation & 2;
+            const int start = 40, end = horizontal ? start + c.len : start - c.len;
+            const PlotScale sc{c.minimum, c.maximum, start, end, horizontal, inverted};
+            PlotWholeSteps steps;
+            const bool stepping = steps.start(sc, c.first, c.step, c.count);
+            if (c.mustStep) {
+                EXPECT_TRUE(stepping) << c.name;
+            }
+            if (!stepping)
+                continue;
+            for (unsigned i = 0; i < c.count; ++i) {
+                const double v = c.first + double(i) * c.step;
+                ASSERT_EQ(steps.next(), sc.valueToPixel(v)) << c.name << " value " << v;
+            }
+        }
+    // Random whole scales and runs, many of them reaching the clamp or far beyond it.
+    std::mt19937_64 rng(23);
+    for (int round = 0; round < 3000; ++round) {
+        const double lo = double(int64_t(rng() % 2000000) - 1000000) * double(1 + rng() % 1000);
+        const double span = double(1 + rng() % (round % 2 ? 100 : 100000));
+        const int len = int(rng() % 4000);
+        const double step = double(1 + rng() % 50);
+        const double first = lo + double(int64_t(rng() % 20000) - 10000) * step;
+        const unsigned count = unsigned(1 + rng() % 600);
+        const PlotScale sc{lo, lo + span, 40, 40 + len, true, bool(rng() & 1)};
+        PlotWholeSteps steps;
+        if (!steps.start(sc, first, step, count))
+            continue;
+        for (unsigned i = 0; i < count; ++i)
+            ASSERT_EQ(steps.next(), sc.valueToPixel(first + double(i) * step)) << round << " " << i;
+    }
+}
+
 } // namespace

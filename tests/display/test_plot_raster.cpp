@@ -1,6 +1,9 @@
 #include "display/chart/PlotRaster.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -98,6 +101,77 @@ TEST(PlotRaster, PolylineLightsThePixelsOfItsSegments)
             ASSERT_EQ(inked(joined), inked(pieces)) << "round " << round;
         }
     }
+}
+
+// The pixels the stepping rule gives segment a-b inside the clip, found without stepping:
+// at step k along the major axis the minor coordinate is
+// minor0 + sign * floor((2 k |dminor| + |dmajor|) / (2 |dmajor|)).
+std::vector<QPoint> rulePixels(QPoint a, QPoint b, const QRect& clip)
+{
+    const int64_t dx = int64_t(b.x()) - a.x(), dy = int64_t(b.y()) - a.y();
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    const int64_t aMajor = std::llabs(dMajor), aMinor = std::llabs(dMinor);
+    const int64_t major0 = xMajor ? a.x() : a.y(), minor0 = xMajor ? a.y() : a.x();
+    const int lo = xMajor ? clip.left() : clip.top(), hi = xMajor ? clip.right() : clip.bottom();
+    const int minorLo = xMajor ? clip.top() : clip.left();
+    const int minorHi = xMajor ? clip.bottom() : clip.right();
+    std::vector<QPoint> pts;
+    for (int major = lo; major <= hi; ++major) {
+        const int64_t k = dMajor < 0 ? major0 - major : major - major0;
+        if (k < 0 || k > aMajor)
+            continue;
+        const int64_t q =
+            aMajor == 0 ? 0 : int64_t((__int128(2) * k * aMinor + aMajor) / (2 * aMajor));
+        const int64_t minor = minor0 + (dMinor < 0 ? -q : q);
+        if (minor >= minorLo && minor <= minorHi)
+            pts.push_back(xMajor ? QPoint(major, int(minor)) : QPoint(int(minor), major));
+    }
+    std::sort(pts.begin(), pts.end(), [](QPoint l, QPoint r) {
+        return l.y() != r.y() ? l.y() < r.y() : l.x() < r.x(); // the order inked() finds them
+    });
+    return pts;
+}
+
+// Whichever way a segment is stepped (inside the clip without tests, entering or leaving
+// it, alone or in a polyline), it lights exactly the pixels of the rule: every octant,
+// the axes and diagonals, single pixels, ends on the clip's edges and far outside it.
+TEST(PlotRaster, EverySegmentLightsThePixelsOfTheRule)
+{
+    const QRect clip(8, 6, 48, 36); // columns 8..55, rows 6..41
+    std::vector<std::pair<QPoint, QPoint>> segments;
+    const QPoint starts[] = {{30, 22}, {8, 6}, {55, 41}, {8, 41}, {55, 6}, {3, 22}, {30, 45}};
+    const QPoint deltas[] = {{7, 3},   {7, -3},   {-7, 3},   {-7, -3}, {3, 7},   {3, -7}, {-3, 7},
+                             {-3, -7}, {5, 5},    {5, -5},   {-5, 5},  {-5, -5}, {6, 0},  {-6, 0},
+                             {0, 6},   {0, -6},   {0, 0},    {1, 0},   {0, 1},   {1, 1},  {-1, 1},
+                             {4, 1},   {4, 3},    {1, 4},    {3, -4},  {2, 1},   {40, 1}, {1, 30},
+                             {47, 35}, {-47, 35}, {12, -11}, {11, -12}};
+    for (const QPoint& a : starts)
+        for (const QPoint& d : deltas)
+            segments.emplace_back(a, a + d);
+    const int big = 2000000000;
+    segments.insert(segments.end(), {{{-big, 20}, {big, 24}},
+                                     {{30, -big}, {31, big}},
+                                     {{-big, -big}, {big, big}},
+                                     {{big, 7}, {-big, 40}},
+                                     {{20, 20}, {big, 21}},
+                                     {{20, 20}, {-big, -big / 3}}});
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> coord(-10, 74);
+    for (int i = 0; i < 3000; ++i)
+        segments.emplace_back(QPoint(coord(rng), coord(rng)), QPoint(coord(rng), coord(rng)));
+    for (const QRect& c : {clip, QRect(0, 0, 64, 48)})
+        for (const auto& [a, b] : segments) {
+            const std::vector<QPoint> expected = rulePixels(a, b, c);
+            QImage single = blank(), joined = blank();
+            PlotRaster(single, c).line(a, b, kInk);
+            ASSERT_EQ(inked(single), expected)
+                << a.x() << "," << a.y() << " " << b.x() << "," << b.y() << " clip " << c.width();
+            const QPoint pair[] = {a, b};
+            PlotRaster(joined, c).polyline(pair, 2, kInk);
+            ASSERT_EQ(inked(joined), expected)
+                << a.x() << "," << a.y() << " " << b.x() << "," << b.y() << " clip " << c.width();
+        }
 }
 
 TEST(PlotRaster, DashesAreThreeOnThreeOff)

@@ -1,7 +1,10 @@
 #include "display/chart/PlotPointStore.h"
 #include "display/chart/PlotRaster.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -331,6 +334,111 @@ TEST(PointStore, ColumnSummaryDrawsTheSamePictureAsEveryPoint)
         // At most first, lowest, highest and last point per column spanned.
         const int columns = std::abs(every.back().x() - every.front().x()) + 1;
         EXPECT_LE(summary.size(), size_t(4 * columns)) << c.name;
+    }
+}
+
+// Every point of [first, last] mapped by valueToPixel, repeats dropped: what a trace that
+// joins every point must give.
+std::vector<QPoint> plainTrace(const PlotPointStore& s, unsigned first, unsigned last,
+                               const PlotScale& xs, const PlotScale& ys)
+{
+    std::vector<QPoint> pts;
+    for (unsigned i = first; i <= last; ++i) {
+        const QPoint p(xs.valueToPixel(s.xAt(i)), ys.valueToPixel(s.yAt(i)));
+        if (pts.empty() || pts.back() != p)
+            pts.push_back(p);
+    }
+    return pts;
+}
+
+// A trace joining every point (a scrolling curve, or points in no order) gives exactly the
+// pixels of valueToPixel, whichever way x is held and mapped: sample numbers stepped in
+// whole numbers, other regular steps, float and double columns; across chunk boundaries
+// and after dropped points; on inverted axes, with values on pixel boundaries, far outside
+// the plot and beyond the pixel limit.
+TEST(PointStore, TracedPointsArePlainlyMappedPixels)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned points;
+        std::function<double(unsigned)> x, y;
+        PlotScale xs, ys;
+        unsigned dropped = 0; // points dropped from the front, batch by batch
+        int ordering = PlotPointStore::ByX;
+    };
+    std::mt19937 rng(7);
+    std::vector<double> noise(20000);
+    for (double& v : noise)
+        v = std::round(std::normal_distribution<double>(0, 6)(rng));
+    auto raw = [&](unsigned i) { return 2000 + noise[i % noise.size()]; };
+    auto differ = [&](unsigned i) {
+        return noise[i % noise.size()] + (i / 300 % 9 == 0 ? 120 : 0);
+    };
+    const PlotScale rawScale{1000, 3000, 340, 8, false, false};
+    const PlotScale differScale{-200, 200, 340, 8, false, false};
+    const auto index = [](unsigned i) { return double(i); };
+    const auto sample = [](unsigned i) { return 4500.0 + i; };
+    const auto everyThird = [](unsigned i) { return 3.0 * i - 700; };
+    const auto tenths = [](unsigned i) { return 0.1 * i; };
+    const auto quarters = [](unsigned i) { return i + (i % 3) * 0.25; };          // a float column
+    const auto uneven = [](unsigned i) { return i * 1.000001 + (i % 2) * 1e-9; }; // double
+    const auto far = [](unsigned i) { return 1000000.0 * i; };
+    const auto huge = [](unsigned i) { return 0x1p44 + i; };
+    const auto sawtooth = [](unsigned i) { return double(i % 200); };
+    const auto rawTenths = [&](unsigned i) { return raw(i) + 0.1; }; // a double column
+    const PlotScale flatScale{2000, 2000, 340, 8, false, false};
+    const PlotScale boundaries{0, 200, 400, 0, false, false}; // two pixels a unit
+    const PlotScale boundariesInverted{0, 200, 400, 0, false, true};
+    const PlotScale differInverted{-200, 200, 340, 8, false, true};
+    const PlotScale unitScale{0, 1, 340, 8, false, false};
+    const PlotScale plainX{0, 499, 40, 1900, true, false};
+    const PlotScale droppedX{2000, 2499, 40, 1900, true, false}; // after 2000 dropped
+    const PlotScale quarterX{0, 100, 0, 400, true, false};       // four pixels a unit
+    const PlotScale quarterXInverted{0, 100, 0, 400, true, true};
+    const Case cases[] = {
+        {"scroll", 500, sample, raw, {4500, 4999, 40, 1900, true, false}, rawScale},
+        {"scrollDiffer", 500, index, differ, droppedX, differScale, 2000},
+        {"acrossChunks", 9000, index, raw, {300, 8700, 0, 9000, true, false}, rawScale, 500},
+        {"inverted", 600, everyThird, differ, {-700, 1100, 20, 1200, true, true}, differInverted},
+        {"onBoundaries", 400, index, sawtooth, quarterX, boundaries},
+        {"onBoundariesInverted", 400, index, sawtooth, quarterXInverted, boundariesInverted},
+        {"fractionalStep", 700, tenths, raw, {0, 69.9, 40, 1900, true, false}, rawScale},
+        {"fractionalRange", 500, index, raw, {-0.5, 499.5, 40, 1900, true, false}, rawScale},
+        {"floatColumn", 500, quarters, raw, plainX, rawScale},
+        {"doubleColumn", 500, uneven, differ, plainX, differScale},
+        {"doubleY", 500, index, rawTenths, plainX, rawScale},
+        {"farOutside", 500, far, raw, {0, 1, 40, 1900, true, false}, unitScale},
+        {"hugeX", 500, huge, raw, {0x1p44, 0x1p44 + 499, 40, 1900, true, false}, rawScale},
+        {"flatRanges", 500, index, raw, {7, 7, 40, 1900, true, false}, flatScale},
+        {"reversedRange", 500, index, raw, {499, 0, 40, 1900, true, false}, rawScale},
+        {"unordered", 500, index, differ, plainX, differScale, 0, PlotPointStore::None},
+    };
+    for (const Case& c : cases) {
+        PlotPointStore s;
+        s.setOrdering(c.ordering);
+        const unsigned total = c.points + c.dropped;
+        for (unsigned from = 0; from < total; from += 40) {
+            const unsigned n = std::min(40u, total - from);
+            std::vector<double> x(n), y(n);
+            for (unsigned i = 0; i < n; ++i) {
+                x[i] = c.x(from + i);
+                y[i] = c.y(from + i);
+            }
+            s.append(x.data(), y.data(), n);
+            if (s.count() > c.points)
+                s.dropLeading(s.count() - c.points);
+        }
+        ASSERT_EQ(s.count(), c.points) << c.name;
+        const unsigned n = s.count();
+        const std::pair<unsigned, unsigned> windows[] = {
+            {0, n - 1}, {n / 4, n / 2}, {n / 3, n / 3}, {n - 2, n - 1}, {0, 0}};
+        for (const auto& [first, last] : windows) {
+            std::vector<QPoint> traced;
+            s.tracePixels(first, last, c.xs, c.ys, traced);
+            EXPECT_EQ(traced, plainTrace(s, first, last, c.xs, c.ys))
+                << c.name << " " << first << ".." << last;
+        }
     }
 }
 
