@@ -84,8 +84,8 @@ private:
     // band is counted: its owner may be gone the moment the lock is let go.
     void draw(std::unique_lock<std::mutex>& lock, PlotBands::Set& set, int k)
     {
-        const int left = set.left + int(int64_t(set.columns) * k / set.bands);
-        const int right = set.left + int(int64_t(set.columns) * (k + 1) / set.bands) - 1;
+        const auto [left, right] =
+            PlotBands::bandColumns(set.left, set.left + set.columns - 1, set.bands, k);
         const PlotBands::Job& job = *set.job;
         lock.unlock();
         job(left, right);
@@ -127,6 +127,12 @@ void PlotBands::wait()
         Helpers::instance().finish(m_set);
     else
         m_job(m_left, m_right);
+}
+
+std::pair<int, int> PlotBands::bandColumns(int left, int right, int bands, int k)
+{
+    const int64_t columns = int64_t(right) - left + 1;
+    return {left + int(columns * k / bands), left + int(columns * (k + 1) / bands) - 1};
 }
 
 int PlotBands::bandsFor(int columns)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 // Splits a drawing job over the pixel columns of an image into bands drawn at the same
 // time: helper threads kept for the purpose take bands as soon as they are started, and
@@ -32,6 +33,8 @@ public:
 
     // How many bands a width is split into (1: the caller draws it all).
     static int bandsFor(int columns);
+    // The columns of band k of [left, right] split into `bands`.
+    static std::pair<int, int> bandColumns(int left, int right, int bands, int k);
     // Off: every job runs whole on the caller's thread (to compare the two ways).
     static void setEnabled(bool on);
     static bool enabled();

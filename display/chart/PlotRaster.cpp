@@ -12,7 +12,8 @@
 PlotRaster::PlotRaster(const PlotPixels& pixels, const QRect& clip)
     : m_bits(pixels.bits), m_stride(pixels.stride),
       m_rowStep(pixels.stride / qsizetype(sizeof(QRgb))), m_clip(clip & pixels.rect),
-      m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()), m_bottom(m_clip.bottom())
+      m_left(m_clip.left()), m_top(m_clip.top()), m_right(m_clip.right()),
+      m_bottom(m_clip.bottom()), m_drawnRows(pixels.drawnRows)
 {
 }
 
@@ -44,6 +45,7 @@ inline void PlotRaster::lineInside(QPoint a, QPoint b, QRgb colour)
     // The stepping of line() below, without clipping: same pixels, fewer tests.
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    mark(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
     const qsizetype sx = dx < 0 ? -1 : 1;
     const qsizetype sy = dy < 0 ? -m_rowStep : m_rowStep;
     QRgb* p = pixel(a.x(), a.y());
@@ -57,6 +59,7 @@ void PlotRaster::fill(QRgb colour)
 {
     if (m_clip.isEmpty())
         return;
+    mark(m_top, m_bottom);
     const int width = m_right - m_left + 1;
 #ifdef __SSE2__
     // Four pixels a store: a plain loop is not vectorised at this optimisation level.
@@ -86,6 +89,8 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
         lineInside(a, b, colour);
         return;
     }
+    // Rows between the ends, as far as the clip goes: perhaps more than the line reaches.
+    mark(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
     const int64_t dx = int64_t(b.x()) - a.x();
     const int64_t dy = int64_t(b.y()) - a.y();
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -170,6 +175,7 @@ void PlotRaster::vertical(int x, int yFrom, int yTo, QRgb colour)
         return;
     yFrom = std::max(yFrom, m_top);
     yTo = std::min(yTo, m_bottom);
+    mark(yFrom, yTo);
     QRgb* p = reinterpret_cast<QRgb*>(m_bits + qsizetype(yFrom) * m_stride) + x;
     for (int y = yFrom; y <= yTo; ++y, p += m_rowStep)
         *p = colour;
@@ -220,6 +226,7 @@ void PlotRaster::dashedVerticals(const int* xs, size_t count, int yFrom, int yTo
                  [this](int x) { return x >= m_left && x <= m_right; });
     if (inside.empty())
         return;
+    mark(std::min(first, lastY), std::max(first, lastY));
     int phase = (first - yFrom) * step % 6;
     for (int y = first;; y += step) {
         if (phase < 3) {
@@ -230,6 +237,22 @@ void PlotRaster::dashedVerticals(const int* xs, size_t count, int yFrom, int yTo
         if (y == lastY)
             break;
         phase = phase == 5 ? 0 : phase + 1;
+    }
+}
+
+void PlotRaster::dashedVerticalsOnRows(const int* xs, size_t count, int yFrom, int yTo,
+                                       const std::vector<int>& rows, QRgb colour)
+{
+    const int step = yTo >= yFrom ? 1 : -1;
+    for (int y : rows) {
+        // On the line, inside the clip, and in a dash (counted as dashedVerticals counts).
+        if ((y - yFrom) * step < 0 || (yTo - y) * step < 0 || y < m_top || y > m_bottom ||
+            (y - yFrom) * step % 6 >= 3)
+            continue;
+        mark(y, y);
+        for (size_t i = 0; i < count; ++i)
+            if (xs[i] >= m_left && xs[i] <= m_right)
+                *pixel(xs[i], y) = colour;
     }
 }
 
@@ -253,6 +276,7 @@ void PlotRaster::patternHorizontal(int y, int xFrom, int xTo, QRgb colour, int o
     const int hi = std::min(std::max(xFrom, xTo), m_right);
     if (lo > hi)
         return;
+    mark(y, y);
     QRgb* row = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
     // Walked left to right whatever the direction; the phase steps with it.
     int phase = (lo - xFrom) * step % period;

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 // The pixels of a 32-bit image, fetched once. QImage::bits() may copy a shared image and
 // counts every call: drawing on several threads takes the pixels once, beforehand.
@@ -17,6 +21,9 @@ struct PlotPixels
     uchar* bits;
     qsizetype stride;
     QRect rect;
+    // When set, each row drawn on is marked here (indexed by y): a redraw then knows which
+    // rows to clear.
+    uint8_t* drawnRows = nullptr;
 };
 
 // One-pixel solid lines written straight into a 32-bit image. Every segment includes
@@ -42,6 +49,9 @@ public:
     // The same lines at several columns, drawn row by row: a column at a time would touch
     // a new cache line for every pixel.
     void dashedVerticals(const int* xs, size_t count, int yFrom, int yTo, QRgb colour);
+    // The pixels of those lines on the given rows only.
+    void dashedVerticalsOnRows(const int* xs, size_t count, int yFrom, int yTo,
+                               const std::vector<int>& rows, QRgb colour);
     void dashedHorizontal(int y, int xFrom, int xTo, QRgb colour);
     // A dotted line: one pixel on, two off.
     void dottedHorizontal(int y, int xFrom, int xTo, QRgb colour);
@@ -60,6 +70,16 @@ private:
     {
         return reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride) + x;
     }
+    // Marks the rows [y0, y1] within the clip as drawn on.
+    void mark(int y0, int y1)
+    {
+        if (!m_drawnRows)
+            return;
+        y0 = std::max(y0, m_top);
+        y1 = std::min(y1, m_bottom);
+        if (y0 <= y1)
+            std::memset(m_drawnRows + y0, 1, size_t(y1 - y0 + 1));
+    }
     void put(int x, int y, QRgb colour)
     {
         if (inside(QPoint(x, y)))
@@ -71,4 +91,5 @@ private:
     qsizetype m_rowStep = 0; // m_stride in pixels
     QRect m_clip;
     int m_left, m_top, m_right, m_bottom; // m_clip's edges, inclusive
+    uint8_t* m_drawnRows = nullptr;
 };

@@ -112,8 +112,10 @@ bool CPlotCtrl::beginRedraw()
         return false;
     }
     Q_ASSERT(!m_plotBands); // the last redraw is finished
-    if (m_image.size() != size())
+    if (m_image.size() != size()) {
         m_image = QImage(size(), QImage::Format_RGB32);
+        m_cleanRows.forget(); // nothing in a new image is the background yet
+    }
     const PlotRect area = layOut({3, 3, width() - 3, height() - 3});
     const PlotRect seriesRect{m_plot.left, m_plot.top, m_plot.right + 1, m_plot.bottom + 1};
     for (auto& [id, s] : m_series)
@@ -123,8 +125,13 @@ bool CPlotCtrl::beginRedraw()
     // The plot and the frame around it touch different pixels: with no text reaching into
     // the plot, the plot is drawn band by band on the helpers while this thread draws the
     // frame, and the picture is the same as drawn one after the other.
-    if (plotFilledInBands())
+    if (plotFilledInBands()) {
+        m_cleanRows.begin(plotBox().adjusted(1, 1, -1, -1), seriesRect.left, seriesRect.right - 1,
+                          m_background.rgb());
         m_plotBands.emplace(seriesRect.left, seriesRect.right - 1, plotJob(pixels, true));
+    } else {
+        m_cleanRows.forget(); // the plot is filled whole, perhaps over text
+    }
     {
         QPainter painter(&m_image);
         drawBackground(painter, m_plotBands ? plotBox() : QRect());
@@ -251,16 +258,17 @@ void CPlotCtrl::drawFrame(PlotRect area)
             a->drawLines(frame);
 }
 
-PlotBands::Job CPlotCtrl::plotJob(const PlotPixels& pixels, bool fillBackground) const
+PlotBands::Job CPlotCtrl::plotJob(const PlotPixels& pixels, bool fillBackground)
 {
     // Within a band in the same order as the plot drawn whole, so every pixel ends the same.
-    return [this, pixels, fillBackground, background = m_background.rgb()](int left, int right) {
-        if (fillBackground)
-            PlotRaster(pixels, plotBox() & columnsOf(left, right)).fill(background);
-        drawGridAndBorder(pixels, left, right, fillBackground);
+    // Filling, the band clears only the rows it drew on the last time (the others hold the
+    // background still) and marks those it draws on now.
+    return [this, pixels, fillBackground](int left, int right) {
+        const PlotPixels drawing = fillBackground ? m_cleanRows.clear(pixels, left, right) : pixels;
+        drawGridAndBorder(drawing, left, right, fillBackground);
         for (const auto& [id, s] : m_series)
-            s->drawColumns(pixels, left, right);
-        drawLevelLines(pixels, left, right);
+            s->drawColumns(drawing, left, right);
+        drawLevelLines(drawing, left, right);
     };
 }
 
@@ -281,6 +289,7 @@ void CPlotCtrl::drawLabelsAndLegend()
     });
     if (!labels && !m_legend.visible)
         return;
+    m_cleanRows.forget(); // drawn over the plot, unseen by the record
     QPainter painter(&m_image);
     painter.setClipRect(QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()));
     for (auto& [id, s] : m_series)
@@ -300,16 +309,39 @@ void CPlotCtrl::drawGridAndBorder(const PlotPixels& pixels, int left, int right,
     const QRect columns = columnsOf(left, right);
     PlotRaster inside(pixels,
                       QRect(m_plot.left, m_plot.top, m_plot.width(), m_plot.height()) & columns);
-    for (PlotSlot slot : kSlotOrder)
-        if (const CPlotAxis* a = axis(slot)) {
-            // A grid in the background's colour would change nothing on a plot just filled
-            // (the waveform view's time grid is by default); text reaching into the plot
-            // would be covered by it, though, so it is drawn where the plot was not filled.
-            if (onBackground && a->grid().colour.rgb() == m_background.rgb())
-                continue;
-            a->grid().draw(inside, m_plot);
+    // A grid in the background's colour (the waveform view's time grid is, by default)
+    // changes only what was drawn before it: on a plot just cleared, that is the lines of
+    // the grids before it where they cross. Its vertical lines are drawn there alone, so
+    // that they do not have every row cleared the next time. Where the plot was not
+    // cleared, text may reach into it: every grid is then drawn whole.
+    const QRgb background = m_background.rgb();
+    bool blank = onBackground, verticalLines = !onBackground;
+    std::vector<int> lineRows; // rows of the horizontal grid lines drawn so far
+    for (PlotSlot slot : kSlotOrder) {
+        const CPlotAxis* a = axis(slot);
+        if (!a || !a->grid().visible)
+            continue;
+        const CPlotGrid& grid = a->grid();
+        const bool unseen = grid.colour.rgb() == background;
+        if (unseen && blank)
+            continue;
+        if (grid.horizontal && unseen && !verticalLines) {
+            inside.dashedVerticalsOnRows(grid.tickPositions.data(), grid.tickPositions.size(),
+                                         m_plot.bottom, m_plot.top, lineRows, grid.colour.rgb());
+            continue;
         }
-    PlotRaster frame(pixels, columns);
+        grid.draw(inside, m_plot);
+        blank = false;
+        if (grid.horizontal)
+            verticalLines = true;
+        else
+            lineRows.insert(lineRows.end(), grid.tickPositions.begin(), grid.tickPositions.end());
+    }
+    // The border is drawn whole every time, over whatever reached it: its sides cross
+    // every row, and marking them would have every row cleared.
+    PlotPixels unmarked = pixels;
+    unmarked.drawnRows = nullptr;
+    PlotRaster frame(unmarked, columns);
     const QRgb border = m_border.rgb();
     const PlotRect& p = m_plot;
     frame.line({p.left, p.top}, {p.right, p.top}, border);

@@ -2,6 +2,7 @@
 
 #include "display/chart/CPlotTitle.h"
 #include "display/chart/PlotBands.h"
+#include "display/chart/PlotCleanRows.h"
 #include "display/chart/PlotOverlay.h"
 #include "display/chart/PlotTypes.h"
 #include "display/ui/chart/CPlotAxis.h"
@@ -88,7 +89,12 @@ public:
 
     // The bitmap and the plotting rectangle of the last redraw (null before the first).
     const QImage& image() const { return m_image; }
-    QImage& imageForDrawing() { return m_image; }
+    // The image for a series to draw into between redraws.
+    QImage& imageForDrawing()
+    {
+        m_cleanRows.forget();
+        return m_image;
+    }
     PlotRect plotRect() const { return m_plot; }
 
     static QColor paletteColour(unsigned index);
@@ -137,7 +143,7 @@ private:
     void drawFrame(PlotRect area);
     // The plot's pixels in columns [left, right]: background (when asked), grid, border,
     // curves and level lines.
-    PlotBands::Job plotJob(const PlotPixels& pixels, bool fillBackground) const;
+    PlotBands::Job plotJob(const PlotPixels& pixels, bool fillBackground);
     void drawPlotOnOneThread(const PlotPixels& pixels);
     void drawLabelsAndLegend();
     bool curvesDrawInBands() const;
@@ -163,6 +169,7 @@ private:
     bool m_redrawPending = false;
     int m_redrawCount = 0;
     std::optional<PlotBands> m_plotBands; // between the two halves of a redraw
+    PlotCleanRows m_cleanRows;            // the plot's rows holding only the background
     QImage m_image;
     bool m_firstPaintDone = false;
     bool m_gradient = false;
