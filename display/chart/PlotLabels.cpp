@@ -48,10 +48,10 @@ QString everySequence(const QString& letters, int n)
 
 void PlotLabel::draw(QPainter& painter, QPoint topLeft) const
 {
-    if (!m_composed)
-        painter.drawStaticText(topLeft, m_text);
-    else if (!m_glyphs.isEmpty())
-        painter.drawGlyphRun(topLeft, m_glyphs);
+    if (const auto* glyphs = std::get_if<QGlyphRun>(&m_drawn))
+        painter.drawGlyphRun(topLeft, *glyphs);
+    else if (const auto* text = std::get_if<QStaticText>(&m_drawn))
+        painter.drawStaticText(topLeft, *text);
 }
 
 PlotLabelFont::PlotLabelFont(const QFont& font) : m_font(font)
@@ -73,8 +73,9 @@ PlotLabel PlotLabelFont::label(const QString& text)
     PlotLabel label;
     if (m_composes && compose(text, label))
         return label;
-    label.m_text = staticText(text);
-    label.m_width = int(std::ceil(label.m_text.size().width()));
+    const QStaticText& laidOut = staticText(text);
+    label.m_drawn = laidOut;
+    label.m_width = int(std::ceil(laidOut.size().width()));
     return label;
 }
 
@@ -156,12 +157,12 @@ bool PlotLabelFont::compose(const QString& text, PlotLabel& label) const
     }
     if (n > 0) {
         x += m_advance[before];
-        label.m_glyphs.setRawFont(m_raw);
-        label.m_glyphs.setGlyphIndexes(glyphs);
-        label.m_glyphs.setPositions(at);
+        QGlyphRun& run = label.m_drawn.emplace<QGlyphRun>();
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(at);
     }
     label.m_width = int(std::ceil(x));
-    label.m_composed = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QStaticText>
 #include <QString>
 #include <array>
+#include <variant>
 
 class QPainter;
 
@@ -21,14 +22,13 @@ public:
     // Whole pixels: the laid-out width rounded up.
     int width() const { return m_width; }
     // Made from the font's own glyphs rather than laid out as static text.
-    bool isComposed() const { return m_composed; }
+    bool isComposed() const { return !std::holds_alternative<QStaticText>(m_drawn); }
 
 private:
     friend class PlotLabelFont;
-    QGlyphRun m_glyphs;
-    QStaticText m_text;
+    // Nothing for an empty text.
+    std::variant<std::monostate, QGlyphRun, QStaticText> m_drawn;
     int m_width = 0;
-    bool m_composed = false;
 };
 
 // Makes the tick labels of one font. Laying out a text costs far more than drawing it, and
