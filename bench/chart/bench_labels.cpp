@@ -184,6 +184,36 @@ void BM_LabelComposedDrawAgain(benchmark::State& state)
 }
 BENCHMARK(BM_LabelComposedDrawAgain);
 
+// 64 labels drawn per iteration: 0 as laid-out static texts, 1 composed and drawn one by
+// one, 2 composed and gathered into one glyph run as the axis draws them.
+void BM_Label64Drawn(benchmark::State& state)
+{
+    const QFont font = chartFont();
+    PlotLabelFont labels(font);
+    std::vector<PlotLabel> made;
+    std::vector<QStaticText> laidOut;
+    for (const QString& t : newLabels(64)) {
+        made.push_back(labels.label(t));
+        laidOut.push_back(preparedText(t, font));
+    }
+    Canvas canvas(font);
+    const auto at = [](int i) { return QPoint(10 + 28 * i, 300); };
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            for (int i = 0; i < 64; ++i)
+                canvas.painter.drawStaticText(at(i), laidOut[size_t(i)]);
+        } else if (state.range(0) == 1) {
+            for (int i = 0; i < 64; ++i)
+                made[size_t(i)].draw(canvas.painter, at(i));
+        } else {
+            PlotLabelPainter painter(canvas.painter);
+            for (int i = 0; i < 64; ++i)
+                painter.draw(made[size_t(i)], at(i));
+        }
+    }
+}
+BENCHMARK(BM_Label64Drawn)->ArgName("way")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 // Learning a font's glyphs, once per font an axis is given.
 void BM_LabelFontLearn(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "display/chart/PlotLabels.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -48,10 +49,41 @@ QString everySequence(const QString& letters, int n)
 
 void PlotLabel::draw(QPainter& painter, QPoint topLeft) const
 {
-    if (const auto* glyphs = std::get_if<QGlyphRun>(&m_drawn))
-        painter.drawGlyphRun(topLeft, *glyphs);
-    else if (const auto* text = std::get_if<QStaticText>(&m_drawn))
-        painter.drawStaticText(topLeft, *text);
+    PlotLabelPainter(painter).draw(*this, topLeft);
+}
+
+void PlotLabelPainter::draw(const PlotLabel& label, QPoint topLeft)
+{
+    if (const auto* composed =
+            std::get_if<std::shared_ptr<const PlotLabel::Glyphs>>(&label.m_drawn)) {
+        const PlotLabel::Glyphs& g = **composed;
+        if (g.font != m_font)
+            flush();
+        m_font = g.font;
+        for (quint32 glyph : g.glyphs)
+            m_glyphs.append(glyph);
+        // Whole pixels plus multiples of 1/64: the sums are exact, as drawing at topLeft
+        // would make them.
+        const QPointF offset(topLeft);
+        for (const QPointF& at : g.at)
+            m_at.append(at + offset);
+    } else if (const auto* text = std::get_if<QStaticText>(&label.m_drawn)) {
+        flush(); // the labels before it first, as they came
+        m_painter.drawStaticText(topLeft, *text);
+    }
+}
+
+void PlotLabelPainter::flush()
+{
+    if (m_glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_font);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_at);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    m_glyphs.clear();
+    m_at.clear();
 }
 
 PlotLabelFont::PlotLabelFont(const QFont& font) : m_font(font)
@@ -140,27 +172,23 @@ bool PlotLabelFont::learnAdvances()
 
 bool PlotLabelFont::compose(const QString& text, PlotLabel& label) const
 {
-    const qsizetype n = text.size();
-    QList<quint32> glyphs(n);
-    QList<QPointF> at(n);
+    auto g = std::make_shared<PlotLabel::Glyphs>();
     qreal x = 0;
     int before = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const int a = letterOf(text[i]);
+    for (QChar c : text) {
+        const int a = letterOf(c);
         if (a < 0)
             return false;
         if (before >= 0)
             x += m_step[before][a];
-        glyphs[i] = m_glyph[a];
-        at[i] = QPointF(x, m_baseline);
+        g->glyphs.append(m_glyph[a]);
+        g->at.append(QPointF(x, m_baseline));
         before = a;
     }
-    if (n > 0) {
+    if (before >= 0) {
         x += m_advance[before];
-        QGlyphRun& run = label.m_drawn.emplace<QGlyphRun>();
-        run.setRawFont(m_raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(at);
+        g->font = m_raw;
+        label.m_drawn = std::shared_ptr<const PlotLabel::Glyphs>(std::move(g));
     }
     label.m_width = int(std::ceil(x));
     return true;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
 #include <QHash>
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRawFont>
 #include <QStaticText>
 #include <QString>
+#include <QVarLengthArray>
 #include <array>
+#include <memory>
 #include <variant>
 
 class QPainter;
@@ -26,9 +29,39 @@ public:
 
 private:
     friend class PlotLabelFont;
+    friend class PlotLabelPainter;
+    // A composed label: glyphs at positions from its top left. Shared by the copies of it.
+    struct Glyphs
+    {
+        QRawFont font;
+        QVarLengthArray<quint32, 12> glyphs;
+        QVarLengthArray<QPointF, 12> at;
+    };
     // Nothing for an empty text.
-    std::variant<std::monostate, QGlyphRun, QStaticText> m_drawn;
+    std::variant<std::monostate, std::shared_ptr<const Glyphs>, QStaticText> m_drawn;
     int m_width = 0;
+};
+
+// Draws labels one after the other with one painter, with the same pixels as drawing each
+// on its own: composed labels are gathered into one glyph run, since drawing a run has a
+// fixed cost about that of its few glyphs. The painter must not change until the labels
+// are flushed.
+class PlotLabelPainter
+{
+public:
+    explicit PlotLabelPainter(QPainter& painter) : m_painter(painter) {}
+    ~PlotLabelPainter() { flush(); }
+    PlotLabelPainter(const PlotLabelPainter&) = delete;
+    PlotLabelPainter& operator=(const PlotLabelPainter&) = delete;
+
+    void draw(const PlotLabel& label, QPoint topLeft);
+    void flush();
+
+private:
+    QPainter& m_painter;
+    QRawFont m_font;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_at;
 };
 
 // Makes the tick labels of one font. Laying out a text costs far more than drawing it, and

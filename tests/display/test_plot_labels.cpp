@@ -68,12 +68,14 @@ QFont chartFont()
     return LabelFontCase{"Microsoft Sans Serif", plotFontPixels(80)}.font();
 }
 
-// Every text drawn on one image, each at its own whole-pixel position, some of them cut by
-// the clip as an axis too short for its labels cuts them.
+using Placed = std::vector<std::pair<QPoint, QString>>;
+
+// Every text drawn on one image, each at its own whole-pixel position, long ones over
+// their neighbours, some cut by the clip as an axis too short for its labels cuts them.
 QImage drawAll(const QFont& font, const QStringList& texts, const QColor& pen,
-               const std::function<void(QPainter&, QPoint, const QString&)>& draw)
+               const std::function<void(QPainter&, const Placed&)>& draw)
 {
-    const int step = font.pixelSize() * 9, columns = 8;
+    const int step = font.pixelSize() * 4, columns = 16;
     const int rows = int(texts.size() + columns - 1) / columns;
     QImage image(step * columns, (font.pixelSize() * 2 + 3) * rows, QImage::Format_RGB32);
     image.fill(QColor(240, 240, 240));
@@ -81,11 +83,12 @@ QImage drawAll(const QFont& font, const QStringList& texts, const QColor& pen,
     painter.setFont(font);
     painter.setPen(pen);
     painter.setClipRect(image.rect().adjusted(5, 3, -7, -2));
-    for (int i = 0; i < int(texts.size()); ++i) {
-        const QPoint at((i % columns) * step + i % 5 - 2,
-                        (i / columns) * (font.pixelSize() * 2 + 3) + i % 3 - 1);
-        draw(painter, at, texts[i]);
-    }
+    Placed placed;
+    for (int i = 0; i < int(texts.size()); ++i)
+        placed.emplace_back(QPoint((i % columns) * step + i % 5 - 2,
+                                   (i / columns) * (font.pixelSize() * 2 + 3) + i % 3 - 1),
+                            texts[i]);
+    draw(painter, placed);
     return image;
 }
 
@@ -110,19 +113,26 @@ TEST_P(LabelPixels, ComposedLabelsDrawWhatStaticTextDrew)
     const QStringList texts = labelTexts();
     PlotLabelFont labels(font);
     for (const QColor& pen : {QColor(Qt::black), QColor(200, 30, 90)}) {
-        const QImage before =
-            drawAll(font, texts, pen, [&](QPainter& p, QPoint at, const QString& text) {
+        const QImage before = drawAll(font, texts, pen, [&](QPainter& p, const Placed& placed) {
+            for (const auto& [at, text] : placed) {
                 QStaticText st(text);
                 st.setTextFormat(Qt::PlainText);
                 st.prepare(QTransform(), font);
                 p.drawStaticText(at, st);
-            });
-        const QImage after =
-            drawAll(font, texts, pen, [&](QPainter& p, QPoint at, const QString& text) {
+            }
+        });
+        const QImage each = drawAll(font, texts, pen, [&](QPainter& p, const Placed& placed) {
+            for (const auto& [at, text] : placed)
                 labels.label(text).draw(p, at);
-            });
-        EXPECT_EQ(firstDifference(after, before), QString())
-            << QFontInfo(font).family().toStdString();
+        });
+        const QImage gathered = drawAll(font, texts, pen, [&](QPainter& p, const Placed& placed) {
+            PlotLabelPainter painter(p);
+            for (const auto& [at, text] : placed)
+                painter.draw(labels.label(text), at);
+        });
+        const std::string family = QFontInfo(font).family().toStdString();
+        EXPECT_EQ(firstDifference(each, before), QString()) << family;
+        EXPECT_EQ(firstDifference(gathered, before), QString()) << family;
     }
     for (const QString& text : texts) {
         QStaticText st(text);
@@ -176,6 +186,30 @@ TEST(LabelFont, FontWithLettersFromAnotherFaceLaysLabelsOut)
     PlotLabelFont labels(font);
     EXPECT_FALSE(labels.composes());
     EXPECT_FALSE(labels.label(QStringLiteral("123")).isComposed());
+}
+
+// Labels of two fonts gathered by one painter: each keeps its own font's glyphs.
+TEST(LabelPainter, LabelsOfTwoFontsKeepTheirOwnFaces)
+{
+    ensureApplication();
+    PlotLabelFont small(chartFont()), large(LabelFontCase{"DejaVu Serif", 20}.font());
+    const QStringList texts = {"12", "-3.5", "400", "7e+05"};
+    const auto draw = [&](bool gathered) {
+        QImage image(400, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        PlotLabelPainter painter(p);
+        for (int i = 0; i < int(texts.size()); ++i) {
+            PlotLabelFont& font = i % 2 ? large : small;
+            const QPoint at(10 + 90 * i, 10 + 5 * i);
+            if (gathered)
+                painter.draw(font.label(texts[i]), at);
+            else
+                font.label(texts[i]).draw(p, at);
+        }
+        return image;
+    };
+    EXPECT_EQ(firstDifference(draw(true), draw(false)), QString());
 }
 
 } // namespace

@@ -359,14 +359,18 @@ void CPlotAxis::drawText(QPainter& painter) const
     painter.setPen(m_textColor);
     const QSize title = m_title.size();
     const int h = m_fontHeight;
-    for (const PlotTickMark& mark : marks()) {
-        const int p = mark.pixel, w = mark.label.width();
-        QPoint topLeft;
-        if (m_horizontal)
-            topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
-        else
-            topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4, p - h / 2};
-        mark.label.draw(painter, topLeft);
+    {
+        PlotLabelPainter labels(painter);
+        for (const PlotTickMark& mark : marks()) {
+            const int p = mark.pixel, w = mark.label.width();
+            QPoint topLeft;
+            if (m_horizontal)
+                topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
+            else
+                topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4,
+                           p - h / 2};
+            labels.draw(mark.label, topLeft);
+        }
     }
     if (!m_title.text.isEmpty()) {
         painter.setFont(m_title.font);
