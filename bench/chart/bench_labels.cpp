@@ -255,4 +255,27 @@ void BM_ScrollLayOut(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollLayOut)->Unit(benchmark::kMicrosecond);
 
+// A whole redraw of one chart of the waveform view, without curves, while its time axis
+// scrolls by a batch: layout, background, title, labels, axis lines and grid.
+void BM_ScrollRedraw(benchmark::State& state)
+{
+    ensureOffscreenApplication();
+    CPlotCtrl chart;
+    chart.resize(1914, 330);
+    auto* time = new CPlotStandardAxis;
+    auto* value = new CPlotStandardAxis;
+    chart.AttachAxis(PlotSlot::Bottom, time);
+    chart.AttachAxis(PlotSlot::Left, value);
+    chart.AddTitleLine(QStringLiteral("RawData"));
+    value->SetRange(1500, 3000);
+    double t = 0;
+    for (auto _ : state) {
+        chart.SuspendRefresh();
+        time->SetRange(t, t + 499);
+        chart.ResumeRefresh(); // one redraw
+        t += 40;
+    }
+}
+BENCHMARK(BM_ScrollRedraw)->Unit(benchmark::kMicrosecond);
+
 } // namespace
