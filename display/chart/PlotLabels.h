@@ -43,9 +43,9 @@ private:
 };
 
 // Draws labels one after the other with one painter, with the same pixels as drawing each
-// on its own: composed labels are gathered into one glyph run, since drawing a run has a
-// fixed cost about that of its few glyphs. The painter must not change until the labels
-// are flushed.
+// on its own: composed labels are gathered into one glyph run, since each run drawn has a
+// fixed cost that, label by label, made them dearer to draw than static text. The painter
+// must not change until the labels are flushed.
 class PlotLabelPainter
 {
 public:
