@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 void CPlotGrid::draw(PlotRaster& raster, const PlotRect& plot) const
 {
@@ -113,7 +112,7 @@ void CPlotAxis::setFont(const QString& face, int tenthsOfPoint)
     m_font = QFont(face);
     m_font.setPixelSize(std::max(1, plotFontPixels(tenthsOfPoint)));
     m_fontHeight = QFontMetrics(m_font).height();
-    m_labelCache.clear();
+    m_labels = PlotLabelFont(m_font);
     for (Marks& m : m_marks)
         m.valid = false;
     m_title.font = m_font;
@@ -221,20 +220,6 @@ void CPlotAxis::scrollBy(int steps)
     redrawControl();
 }
 
-const QStaticText& CPlotAxis::labelText(const QString& text) const
-{
-    auto it = m_labelCache.find(text);
-    if (it == m_labelCache.end()) {
-        if (m_labelCache.size() > 2000)
-            m_labelCache.clear(); // a long scroll through ever new times
-        QStaticText st(text);
-        st.setTextFormat(Qt::PlainText);
-        st.prepare(QTransform(), m_font);
-        it = m_labelCache.insert(text, st);
-    }
-    return *it;
-}
-
 namespace {
 // Finds the marks of given values in a list of marks; both in ascending order.
 class LabelSource
@@ -281,7 +266,7 @@ void CPlotAxis::refreshMarks()
         return;
     // A scrolling axis keeps most of its tick values: their labels are taken over from the
     // marks of this placement in the redraw before, or else of the other placement, instead
-    // of being formatted and looked up again.
+    // of being formatted and made again.
     Marks& next = m_marks[0];
     const auto usable = [&](const Marks& m) {
         return m.valid && m.ticks.decimals == ticks.decimals;
@@ -295,12 +280,7 @@ void CPlotAxis::refreshMarks()
         const PlotTickMark* known = before.find(v);
         if (!known)
             known = other.find(v);
-        if (known) {
-            fresh.push_back({v, p, known->text, known->width});
-            continue;
-        }
-        const QStaticText& text = labelText(tickLabel(v));
-        fresh.push_back({v, p, text, int(std::ceil(text.size().width()))});
+        fresh.push_back({v, p, known ? known->label : m_labels.label(tickLabel(v))});
     }
     next.marks.swap(fresh);
     next.scale = sc;
@@ -312,7 +292,7 @@ QSize CPlotAxis::largestLabel() const
 {
     QSize largest(0, 0);
     for (const PlotTickMark& mark : marks()) {
-        largest.setWidth(std::max(largest.width(), mark.width));
+        largest.setWidth(std::max(largest.width(), mark.label.width()));
         largest.setHeight(m_fontHeight);
     }
     return largest;
@@ -375,18 +355,22 @@ void CPlotAxis::drawText(QPainter& painter) const
 {
     if (!m_visible)
         return;
-    painter.setFont(m_font);
+    painter.setFont(m_font); // the font labels laid out as static text were prepared with
     painter.setPen(m_textColor);
     const QSize title = m_title.size();
     const int h = m_fontHeight;
-    for (const PlotTickMark& mark : marks()) {
-        const int p = mark.pixel, w = mark.width;
-        QPoint topLeft;
-        if (m_horizontal)
-            topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
-        else
-            topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4, p - h / 2};
-        painter.drawStaticText(topLeft, mark.text);
+    {
+        PlotLabelPainter labels(painter);
+        for (const PlotTickMark& mark : marks()) {
+            const int p = mark.pixel, w = mark.label.width();
+            QPoint topLeft;
+            if (m_horizontal)
+                topLeft = {p - w / 2, m_secondary ? m_rect.bottom - h - 5 : m_rect.top + 5};
+            else
+                topLeft = {m_secondary ? m_rect.left + 6 : m_rect.left + title.width() + 4,
+                           p - h / 2};
+            labels.draw(mark.label, topLeft);
+        }
     }
     if (!m_title.text.isEmpty()) {
         painter.setFont(m_title.font);

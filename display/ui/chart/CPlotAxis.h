@@ -1,13 +1,12 @@
 #pragma once
 
+#include "display/chart/PlotLabels.h"
 #include "display/chart/PlotScale.h"
 #include "display/chart/PlotTicks.h"
 #include "display/chart/PlotTypes.h"
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
-#include <QStaticText>
 #include <QString>
 #include <array>
 #include <memory>
@@ -37,8 +36,7 @@ struct PlotTickMark
 {
     double value = 0;
     int pixel = 0;
-    QStaticText text;
-    int width = 0; // the label's, whole pixels
+    PlotLabel label;
 };
 
 // The title of an axis; empty titles take no room.
@@ -142,8 +140,6 @@ private:
     // The marks of the current placement; computed only when the scale or the ticks moved.
     void refreshMarks();
     const std::vector<PlotTickMark>& marks() const { return m_marks[0].marks; }
-    // Tick labels laid out once and reused: most of them repeat from redraw to redraw.
-    const QStaticText& labelText(const QString& text) const;
     void redrawControl();
 
     CPlotCtrl* m_control = nullptr;
@@ -160,7 +156,7 @@ private:
     QString m_fontFace = QStringLiteral("Microsoft Sans Serif");
     QFont m_font;
     int m_fontHeight = 0;
-    mutable QHash<QString, QStaticText> m_labelCache;
+    PlotLabelFont m_labels;
     struct Marks
     {
         bool valid = false;
