@@ -89,6 +89,21 @@ void PlotRaster::line(QPoint a, QPoint b, QRgb colour)
         lineInside(a, b, colour);
         return;
     }
+    if (a.y() == b.y()) { // every pixel between the ends, as stepping gives them
+        if (a.y() < m_top || a.y() > m_bottom)
+            return;
+        const int from = std::max(std::min(a.x(), b.x()), m_left);
+        const int to = std::min(std::max(a.x(), b.x()), m_right);
+        if (from <= to)
+            mark(a.y(), a.y());
+        for (QRgb *p = pixel(from, a.y()), *end = p + (to - from + 1); p < end; ++p)
+            *p = colour;
+        return;
+    }
+    if (a.x() == b.x()) {
+        vertical(a.x(), std::min(a.y(), b.y()), std::max(a.y(), b.y()), colour);
+        return;
+    }
     // Rows between the ends, as far as the clip goes: perhaps more than the line reaches.
     mark(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
     const int64_t dx = int64_t(b.x()) - a.x();
