@@ -153,36 +153,32 @@ void BM_LabelCompose(benchmark::State& state)
 }
 BENCHMARK(BM_LabelCompose);
 
-void BM_LabelComposeAndDraw(benchmark::State& state)
+// A composed label drawn. Argument: 0 composed anew for every draw (a new label), 1 drawn
+// again from 64 composed before (a label the axis keeps).
+void BM_LabelComposedDrawn(benchmark::State& state)
 {
     const QFont font = chartFont();
     PlotLabelFont labels(font);
-    const std::vector<QString> texts = newLabels(kLabels);
-    labels.label(texts[0]);
-    Canvas canvas(font);
-    size_t i = 0;
-    for (auto _ : state) {
-        labels.label(texts[i % kLabels]).draw(canvas.painter, QPoint(10 + int(i % 1800), 300));
-        ++i;
-    }
-}
-BENCHMARK(BM_LabelComposeAndDraw);
-
-void BM_LabelComposedDrawAgain(benchmark::State& state)
-{
-    const QFont font = chartFont();
-    PlotLabelFont labels(font);
+    const bool kept = state.range(0) != 0;
+    const std::vector<QString> texts = newLabels(kept ? 64 : kLabels);
     std::vector<PlotLabel> made;
-    for (const QString& t : newLabels(64))
-        made.push_back(labels.label(t));
+    if (kept)
+        for (const QString& t : texts)
+            made.push_back(labels.label(t));
+    else
+        labels.label(texts[0]); // the font's glyphs learnt before
     Canvas canvas(font);
     size_t i = 0;
     for (auto _ : state) {
-        made[i % 64].draw(canvas.painter, QPoint(10 + int(i % 1800), 300));
+        const QPoint at(10 + int(i % 1800), 300);
+        if (kept)
+            made[i % made.size()].draw(canvas.painter, at);
+        else
+            labels.label(texts[i % texts.size()]).draw(canvas.painter, at);
         ++i;
     }
 }
-BENCHMARK(BM_LabelComposedDrawAgain);
+BENCHMARK(BM_LabelComposedDrawn)->ArgName("kept")->Arg(0)->Arg(1);
 
 // 64 labels drawn per iteration: 0 as laid-out static texts, 1 composed and drawn one by
 // one, 2 composed and gathered into one glyph run as the axis draws them.
